@@ -1,0 +1,85 @@
+#include "app/CommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool number(const std::string& text, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && out >= 0;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage()
+{
+    return "usage: korvane [options]\n"
+           "       korvane inspect FILE        print a save or ghost file as JSON\n"
+           "options:\n"
+           "  --headless            run without window or sound, on a virtual clock\n"
+           "  --data-dir DIR        folder of the save, ghost and settings files\n"
+           "  --seconds S           stop after S seconds of game time\n"
+           "  --frames N            stop after N frames\n"
+           "  --scene NAME          once the main menu is open, go to NAME\n"
+           "  --script FILE         drive the game with a script\n"
+           "  --report FILE         write a JSON summary at exit\n"
+           "  --autopilot           a rider bot rides the bike\n"
+           "  --fullscreen          fill the screen\n"
+           "  --window WxH          window size, default 1280x720\n"
+           "  --screenshot FILE     capture the last frame to a PNG file\n"
+           "  --assets DIR          folder of the game's data files\n"
+           "  --seed N              seed of the random numbers\n";
+}
+
+std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out)
+{
+    if (!args.empty() && args[0] == "inspect") {
+        if (args.size() != 2) return std::string("inspect needs exactly one file");
+        out.inspectFile = args[1];
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return a + " needs a value";
+            into = args[++i];
+            return std::nullopt;
+        };
+        std::string v;
+        std::optional<std::string> err;
+        if (a == "--headless") out.headless = true;
+        else if (a == "--autopilot") out.autopilot = true;
+        else if (a == "--fullscreen") out.fullscreen = true;
+        else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--data-dir") err = value(out.dataDir);
+        else if (a == "--scene") err = value(out.scene);
+        else if (a == "--script") err = value(out.scriptFile);
+        else if (a == "--report") err = value(out.reportFile);
+        else if (a == "--screenshot") err = value(out.screenshotFile);
+        else if (a == "--assets") err = value(out.assetsDir);
+        else if (a == "--seconds" || a == "--frames" || a == "--seed") {
+            if ((err = value(v))) return err;
+            double n;
+            if (!number(v, n)) return a + " needs a number, not '" + v + "'";
+            if (a == "--seconds") out.seconds = n;
+            else if (a == "--frames") out.frames = static_cast<long>(n);
+            else out.seed = static_cast<unsigned>(n);
+        } else if (a == "--window") {
+            if ((err = value(v))) return err;
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 320 || h < 200)
+                return "--window needs WIDTHxHEIGHT, at least 320x200, not '" + v + "'";
+            out.windowWidth = w;
+            out.windowHeight = h;
+        } else {
+            return "unknown option '" + a + "'";
+        }
+        if (err) return err;
+    }
+    if (out.seconds && out.frames) return std::string("give --seconds or --frames, not both");
+    return std::nullopt;
+}

@@ -1,0 +1,32 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+
+namespace kv {
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name; }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+void Component::SetEnabled(bool enabled)
+{
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Engine::Get().world.componentEnabledChanged(this);
+}
+
+bool Component::isActiveAndEnabled() const
+{
+    return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
+}
+
+CoroutineId Component::StartCoroutine(Coroutine routine)
+{
+    if (destroyed_ || !gameObject_->activeInHierarchy()) return 0;  // as the host engine refuses
+    return Engine::Get().coroutines.start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(CoroutineId id) { Engine::Get().coroutines.stop(id); }
+void Component::StopAllCoroutines() { Engine::Get().coroutines.stopAllOf(this); }
+
+}  // namespace kv

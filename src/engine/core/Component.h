@@ -1,0 +1,85 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/Coroutine.h"
+
+namespace kv {
+
+class GameObject;
+class Transform;
+class Inspector;
+class Collider;
+struct Collision;
+
+using CoroutineId = long;
+
+// Declares the type name every component reports; put it first in the class body.
+#define KV_COMPONENT(Type)                                                  \
+public:                                                                     \
+    static constexpr std::string_view StaticTypeName = #Type;               \
+    std::string_view TypeName() const override { return StaticTypeName; }   \
+                                                                            \
+private:
+
+// Behaviour attached to a GameObject. The engine calls the hooks in the frame order:
+// input, fixed steps (FixedUpdate, physics, contacts), Start of new components, Update,
+// coroutines, LateUpdate, render, OnGUI.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    virtual std::string_view TypeName() const = 0;
+    // Declares the fields scripts and tests may read and set by name.
+    virtual void Inspect(Inspector&) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the sequence until its first wait; it is stopped when the object is destroyed
+    // or deactivated, not when the component is disabled.
+    CoroutineId StartCoroutine(Coroutine routine);
+    void StopCoroutine(CoroutineId id);
+    void StopAllCoroutines();
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable ran and OnDisable is owed
+    bool destroyed_ = false;
+};
+
+}  // namespace kv
+
+// GameObject completes this header: it defines Component::GetComponent.
+#include "engine/core/GameObject.h"

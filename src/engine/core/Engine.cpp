@@ -1,0 +1,69 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+
+namespace kv {
+
+// A plain pointer: while an engine is being torn down, Get() must still reach it.
+static Engine* current = nullptr;
+
+Engine& Engine::Get()
+{
+    if (!current) current = new Engine();
+    return *current;
+}
+
+void Engine::Reset()
+{
+    delete current;
+    current = nullptr;
+}
+
+void Engine::Tick(float realDelta)
+{
+    realDelta = std::max(realDelta, 0.0f);
+    time.unscaledDeltaTime = realDelta;
+    time.unscaledTime += realDelta;
+    time.deltaTime = std::min(realDelta, time.maximumDeltaTime) * time.timeScale;
+    time.time += time.deltaTime;
+    ++time.frameCount;
+
+    input.beginFrame();
+    world.runPendingStarts();
+
+    // Fixed steps catch up with game time, within a hair of rounding.
+    while (time.fixedTime + time.fixedDeltaTime <= time.time + 1e-9) {
+        time.fixedTime += time.fixedDeltaTime;
+        time.inFixedStep = true;
+        world.forEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        for (EngineModule* m : moduleOrder_) m->fixedStep(time.fixedDeltaTime);
+        time.inFixedStep = false;
+    }
+
+    world.runPendingStarts();
+    world.forEachLiveComponent([](Component& c) { c.Update(); });
+    coroutines.resumeReady(time.time, time.unscaledTime);
+    world.forEachLiveComponent([](Component& c) { c.LateUpdate(); });
+
+    gui.building.clear();
+    world.forEachLiveComponent([](Component& c) { c.OnGUI(); });
+    gui.shown.swap(gui.building);
+
+    for (EngineModule* m : moduleOrder_) m->endOfFrame();
+    world.flushDestroyed();
+    scenes.endOfFrame(realDelta);
+}
+
+void Engine::NotifyApplicationPause(bool paused)
+{
+    world.forEachLiveComponent([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::NotifyApplicationQuit()
+{
+    world.forEachLiveComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
+}  // namespace kv

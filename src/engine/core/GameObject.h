@@ -1,0 +1,132 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace kv {
+
+class Component;
+
+// A named, tagged object in the scene with a transform and components. Objects are owned
+// by the world; create them with GameObject::Create and remove them with Destroy.
+class GameObject {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // Marks for removal at the end of the frame, with its children.
+    static void Destroy(GameObject* object);
+    static void DestroyImmediate(GameObject* object);
+    static void DontDestroyOnLoad(GameObject* object);
+
+    // Active objects only, as the host engine finds them. A name with '/' is a path
+    // from a root object.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    Transform* transform() { return &transform_; }
+    const Transform* transform() const { return &transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool isDestroyed() const { return destroyed_; }
+    bool keptAcrossLoads() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args)
+    {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        attach(std::move(owned));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const
+    {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const
+    {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    Component* GetComponentByName(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    void RemoveComponent(Component* component);
+
+private:
+    friend class World;
+    friend class Transform;
+    explicit GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+    void attach(std::unique_ptr<Component> component);
+    void onParentChanged();
+
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool dontDestroyOnLoad_ = false;
+    int sceneGeneration_ = 0;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const
+{
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children())
+        if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
+{
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : transform_.children())
+        for (T* t : child->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const
+{
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (T* found = t->gameObject()->GetComponent<T>()) return found;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const
+{
+    return gameObject_->GetComponent<T>();
+}
+
+}  // namespace kv

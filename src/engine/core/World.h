@@ -1,0 +1,58 @@
+#pragma once
+// Owns every live GameObject and runs the component lifecycle: Awake and OnEnable when an
+// object becomes active (deferred while a scene or template is being built, so that the
+// builder can wire references first), Start before the first update, OnDisable and OnDestroy.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace kv {
+
+class Component;
+
+class World {
+public:
+    World() = default;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    GameObject* create(std::string name, Transform* parent);
+    void markDestroyed(GameObject* object);
+    void destroyNow(GameObject* object);
+    void flushDestroyed();
+    // Removes every object not kept across loads.
+    void unloadScene();
+
+    void componentAttached(Component* component);
+    void componentRemoved(Component* component);
+    void activeChanged(GameObject* object, bool wasActiveInHierarchy);
+    void componentEnabledChanged(Component* component);
+
+    // While building, Awake and OnEnable wait; the outermost end runs them in creation order.
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+
+    void runPendingStarts();
+    // The started, enabled components of active objects, in creation order.
+    std::vector<Component*> liveComponents() const;
+    void forEachLiveComponent(const std::function<void(Component&)>& call) const;
+
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+private:
+    void wake(GameObject* object);
+    void notifyDisabled(GameObject* object);
+    void destroyComponents(GameObject* object);
+    void collectTree(GameObject* object, std::vector<GameObject*>& out);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<Component*> pendingStart_;
+    bool hasDestroyed_ = false;
+    int buildDepth_ = 0;
+};
+
+}  // namespace kv

@@ -1,0 +1,60 @@
+#include "game/Build_config.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+template <class T>
+void take(const nlohmann::json& j, const char* key, T& out)
+{
+    if (j.contains(key)) out = j.at(key).get<T>();
+}
+
+void take(const nlohmann::json& j, const char* key, Ad_unit_ids& out)
+{
+    if (!j.contains(key)) return;
+    take(j.at(key), "production", out.production);
+    take(j.at(key), "test", out.test);
+}
+
+}  // namespace
+
+Build_config Build_config::FromJson(const std::string& text)
+{
+    Build_config c;
+    auto j = nlohmann::json::parse(text);
+    take(j, "version_code", c.Version_code);
+    take(j, "banner_unit", c.Banner_unit);
+    take(j, "rewarded_unit", c.Rewarded_unit);
+    take(j, "interstitial_unit", c.Interstitial_unit);
+    take(j, "leaderboard_ids", c.Leaderboard_ids);
+    take(j, "facebook_korvane_url", c.Facebook_korvane_url);
+    take(j, "facebook_studio_url", c.Facebook_studio_url);
+    take(j, "youtube_url", c.Youtube_url);
+    take(j, "policy_url", c.Policy_url);
+    take(j, "store_url", c.Store_url);
+    take(j, "service_address", c.Service_address);
+    take(j, "service_port", c.Service_port);
+    take(j, "regions", c.Regions);
+    return c;
+}
+
+const Build_config& Build_config::Get()
+{
+    static const Build_config config = [] {
+        std::string path = kv::Application::assetsPath() + "/config.json";
+        auto bytes = kv::Files::Read(path);
+        if (!bytes) return Build_config{};
+        try {
+            return FromJson(std::string(bytes->begin(), bytes->end()));
+        } catch (const std::exception& e) {
+            kv::Log::Write("Configuration " + path + " could not be read (" + e.what() + "); using the built-in values");
+            return Build_config{};
+        }
+    }();
+    return config;
+}

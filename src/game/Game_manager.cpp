@@ -1,0 +1,223 @@
+#include "game/Game_manager.h"
+
+#include <array>
+
+#include "engine/core/Application.h"
+#include "engine/core/Inspector.h"
+#include "engine/core/Log.h"
+#include "engine/core/Record.h"
+#include "engine/input/Input.h"
+#include "game/Build_config.h"
+#include "game/PlayerData.h"
+#include "sdk/multiplayer/RealtimeClient.h"
+
+namespace {
+
+// The saved fields, copied either way between Game_manager and PlayerData.
+template <class From, class To>
+void Copy_saved_fields(const From& f, To& t)
+{
+    t.Selected_bike_color = f.Selected_bike_color;
+    t.Best_lap_time = f.Best_lap_time;
+    t.Best_total_time = f.Best_total_time;
+    t.Coins = f.Coins;
+    t.Loot_box_count = f.Loot_box_count;
+    t.Owned_bikes = f.Owned_bikes;
+    t.Owned_tracks = f.Owned_tracks;
+    t.Opened_lootboxes = f.Opened_lootboxes;
+    t.Multiplayer_tokens = f.Multiplayer_tokens;
+    t.Use_tilt_controls = f.Use_tilt_controls;
+    t.Invert_throttle = f.Invert_throttle;
+    t.Invert_turning = f.Invert_turning;
+    t.Mute_all_sounds = f.Mute_all_sounds;
+    t.Digital_turning_controls = f.Digital_turning_controls;
+    t.Digital_throttle_controls = f.Digital_throttle_controls;
+    t.Manual_gears = f.Manual_gears;
+    t.Target_fps = f.Target_fps;
+    t.Show_fps_count = f.Show_fps_count;
+    t.Interstitial_ad_counter = f.Interstitial_ad_counter;
+    t.Challenges_accomplished = f.Challenges_accomplished;
+    t.Game_version_code = f.Game_version_code;
+    t.Track_played_counter = f.Track_played_counter;
+    t.Multiplayer_wins = f.Multiplayer_wins;
+    t.Multiplayer_losses = f.Multiplayer_losses;
+    t.Multiplayer_rank = f.Multiplayer_rank;
+    t.Multiplayer_points = f.Multiplayer_points;
+    t.gameIsRated = f.gameIsRated;
+}
+
+constexpr std::array<const char*, 11> kBikeNames{
+    "Electric blue", "Midnight black", "Lambo yellow", "Red devil", "Military green", "Green light",
+    "Blue light",    "Orange",         "Super chrome", "24k gold",  "Violet"};
+constexpr std::array<const char*, 5> kTrackNames{"Playa Del Ingles", "Rovaniemi", "Suburb", "Portree", "Grasfield"};
+
+}  // namespace
+
+std::string Game_manager::Save_file_path() const
+{
+    return kv::Application::persistentDataPath() + "/playerInfo_" + Game_version_code + ".dat";
+}
+
+void Game_manager::Start()
+{
+    Last_time_played_track = 5;
+    Game_version_code = Build_config::Get().Version_code;
+    bool exists = kv::Files::Exists(Save_file_path()) && !Set_aside_unreadable_save();
+    Test_version = false;
+    if (!exists) {
+        Set_first_run_values();
+        Save();
+    }
+    Load();
+}
+
+void Game_manager::Set_first_run_values()
+{
+    Manual_gears = false;
+    Multiplayer_rank = 5;
+    Coins = 35000;
+    Loot_box_count = 3;
+    Use_tilt_controls = false;
+    Invert_throttle = false;
+    Invert_turning = false;
+    Target_fps = 30;
+    if (!Owned_bikes.empty()) Owned_bikes[0] = 1;
+    if (Owned_tracks.size() > 4) Owned_tracks[4] = 1;
+    Show_fps_count = false;
+    Selected_bike_color = 1;
+    Digital_throttle_controls = true;
+    Digital_turning_controls = false;
+    Multiplayer_tokens = 3;
+}
+
+bool Game_manager::Set_aside_unreadable_save()
+{
+    std::string path = Save_file_path();
+    auto bytes = kv::Files::Read(path);
+    try {
+        if (bytes) {
+            PlayerData::Deserialize(*bytes);
+            return false;
+        }
+    } catch (const kv::RecordError& e) {
+        kv::Log::Write("The save file " + path + " is damaged: " + e.what());
+    }
+    std::string aside = path + ".damaged";
+    if (kv::Files::Rename(path, aside))
+        kv::Log::Write("Kept the damaged save file as " + aside + "; starting as on a first run");
+    else
+        kv::Log::Write("Could not move the damaged save file " + path + " aside; starting as on a first run");
+    return true;
+}
+
+void Game_manager::Save()
+{
+    PlayerData data;
+    Copy_saved_fields(*this, data);
+    if (!kv::Files::WriteAtomically(Save_file_path(), data.Serialize())) {
+        kv::Log::Write("Save failed: could not write " + Save_file_path());
+        return;
+    }
+    kv::Log::Write("Save");
+}
+
+void Game_manager::Load()
+{
+    std::string path = Save_file_path();
+    if (!kv::Files::Exists(path)) return;
+    auto bytes = kv::Files::Read(path);
+    try {
+        if (!bytes) throw kv::RecordError("the file cannot be opened");
+        PlayerData data = PlayerData::Deserialize(*bytes);
+        Copy_saved_fields(data, *this);
+    } catch (const kv::RecordError& e) {
+        kv::Log::Write("Load failed: " + path + ": " + e.what());
+        return;
+    }
+    kv::Log::Write("Load");
+    kv::Application::SetTargetFrameRate(Target_fps);
+}
+
+std::string Game_manager::Check_bike_name(int Bike_number) const
+{
+    if (Bike_number < 0 || Bike_number >= static_cast<int>(kBikeNames.size())) return "";
+    return kBikeNames[static_cast<size_t>(Bike_number)];
+}
+
+std::string Game_manager::Check_track_name(int track_number) const
+{
+    if (track_number < 0 || track_number >= static_cast<int>(kTrackNames.size())) return "";
+    return kTrackNames[static_cast<size_t>(track_number)];
+}
+
+void Game_manager::Level_system_add_points(int points)
+{
+    Multiplayer_points += points;
+    if (Multiplayer_points > 0) {
+        if (Multiplayer_points > 500 && Multiplayer_rank >= 2 && Multiplayer_rank <= 5) {
+            Multiplayer_rank -= 1;
+            Multiplayer_points = 0;
+        }
+    } else if (Multiplayer_rank == 5) {
+        Multiplayer_points = 0;
+    } else if (Multiplayer_points < 0 && Multiplayer_rank >= 1 && Multiplayer_rank <= 4) {
+        Multiplayer_rank += 1;
+        Multiplayer_points = 500;
+    }
+    kv::Log::Write("Multiplayer points: " + std::to_string(Multiplayer_points) + " Multiplayer level" +
+                   std::to_string(Multiplayer_rank));
+}
+
+void Game_manager::Update()
+{
+    if (kv::Input::GetKeyDown(kv::KeyCode::S)) Save();
+    if (kv::Input::GetKeyDown(kv::KeyCode::L)) Load();
+}
+
+void Game_manager::OnApplicationPause(bool) { kv::Log::Write("Paused"); }
+
+void Game_manager::OnApplicationQuit()
+{
+    kv::Log::Write("Quit");
+    kv::sdk::RealtimeClient::Disconnect();
+}
+
+void Game_manager::OnDestroy() { kv::sdk::RealtimeClient::Disconnect(); }
+
+void Game_manager::Inspect(kv::Inspector& in)
+{
+    in.Field("Game_version_code", Game_version_code);
+    in.Field("Test_version", Test_version);
+    in.Field("Selected_bike_color", Selected_bike_color);
+    in.Field("Selected_track_number", Selected_track_number);
+    in.Field("Best_lap_time", Best_lap_time);
+    in.Field("Best_total_time", Best_total_time);
+    in.Field("Track_played_counter", Track_played_counter);
+    in.Field("Scene_name_to_loader", Scene_name_to_loader);
+    in.Field("Last_scene_name", Last_scene_name);
+    in.Field("Coins", Coins);
+    in.Field("Loot_box_count", Loot_box_count);
+    in.Field("Opened_lootboxes", Opened_lootboxes);
+    in.Field("Multiplayer_tokens", Multiplayer_tokens);
+    in.Field("Last_time_played_track", Last_time_played_track);
+    in.Field("Owned_bikes", Owned_bikes);
+    in.Field("Owned_tracks", Owned_tracks);
+    in.Field("Use_tilt_controls", Use_tilt_controls);
+    in.Field("Invert_throttle", Invert_throttle);
+    in.Field("Invert_turning", Invert_turning);
+    in.Field("Mute_all_sounds", Mute_all_sounds);
+    in.Field("Interstitial_ad_counter", Interstitial_ad_counter);
+    in.Field("Target_fps", Target_fps);
+    in.Field("Show_fps_count", Show_fps_count);
+    in.Field("Challenges_accomplished", Challenges_accomplished);
+    in.Field("Digital_turning_controls", Digital_turning_controls);
+    in.Field("Digital_throttle_controls", Digital_throttle_controls);
+    in.Field("Manual_gears", Manual_gears);
+    in.Field("Multiplayer_game", Multiplayer_game);
+    in.Field("Multiplayer_wins", Multiplayer_wins);
+    in.Field("Multiplayer_losses", Multiplayer_losses);
+    in.Field("Multiplayer_rank", Multiplayer_rank);
+    in.Field("Multiplayer_points", Multiplayer_points);
+    in.Field("UI_lerp_color", UI_lerp_color);
+    in.Field("gameIsRated", gameIsRated);
+}
