@@ -110,11 +110,16 @@ bool Game_manager::Set_aside_unreadable_save()
     return true;
 }
 
-void Game_manager::Save()
+PlayerData Game_manager::To_player_data() const
 {
     PlayerData data;
     Copy_saved_fields(*this, data);
-    if (!kv::Files::WriteAtomically(Save_file_path(), data.Serialize())) {
+    return data;
+}
+
+void Game_manager::Save()
+{
+    if (!kv::Files::WriteAtomically(Save_file_path(), To_player_data().Serialize())) {
         kv::Log::Write("Save failed: could not write " + Save_file_path());
         return;
     }

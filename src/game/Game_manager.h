@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/math/Color.h"
+#include "game/PlayerData.h"
 
 class Game_manager : public kv::Component {
     KV_COMPONENT(Game_manager)
@@ -51,6 +52,7 @@ public:
     std::string Check_track_name(int track_number) const;
     void Level_system_add_points(int points);
 
+    PlayerData To_player_data() const;
     // Where the save file of the current version lives.
     std::string Save_file_path() const;
 

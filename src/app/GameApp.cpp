@@ -1,0 +1,121 @@
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/ScriptRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/Record.h"
+#include "engine/platform/Platform.h"
+#include "game/Game_manager.h"
+#include "game/Run_options.h"
+#include "game/Scene_names.h"
+#include "game/PlayerData.h"
+#include "scenes/Scene_registry.h"
+
+std::string Default_data_dir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/korvane";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/korvane";
+    return "korvane-data";
+}
+
+GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
+GameApp::~GameApp() = default;
+
+int GameApp::Run(kv::Platform& platform)
+{
+    std::string dataDir = options_.dataDir.empty() ? Default_data_dir() : options_.dataDir;
+    if (!kv::Files::CreateDirectories(dataDir)) {
+        std::fprintf(stderr, "korvane: cannot create the data folder %s\n", dataDir.c_str());
+        return 2;
+    }
+    if (!options_.assetsDir.empty()) kv::Application::SetAssetsPath(options_.assetsDir);
+    kv::Application::SetPersistentDataPath(dataDir);
+    Register_game_scenes();
+    kv::Random::InitState(options_.seed);
+    Run_options::Get().Autopilot = options_.autopilot;
+
+    if (!options_.scriptFile.empty()) {
+        std::string error;
+        script_ = ScriptRunner::FromFile(options_.scriptFile, error);
+        if (!script_) {
+            std::fprintf(stderr, "korvane: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!options_.scene.empty() && !kv::SceneManager::HasScene(options_.scene)) {
+        std::fprintf(stderr, "korvane: there is no scene named '%s'\n", options_.scene.c_str());
+        return 2;
+    }
+
+    kv::Engine& engine = kv::Engine::Get();
+    engine.LoadSceneNow(Scene_names::Boot);
+    started_at_ = kv::Time::unscaledTimeAsDouble();
+    int exitCode = 0;
+    while (true) {
+        if (!platform.pumpEvents()) break;
+        float dt = platform.nextFrameDelta();
+        Jump_to_scene_once_menu_is_open();
+        if (script_) script_->Before_frame();
+        engine.Tick(dt);
+        ++frames_;
+        platform.present();
+        if (script_) {
+            script_->After_frame();
+            if (script_->Failed()) {
+                exitCode = 1;
+                break;
+            }
+        }
+        if (Should_stop()) break;
+    }
+    if (!options_.screenshotFile.empty() && !platform.saveScreenshot(options_.screenshotFile)) {
+        std::fprintf(stderr, "korvane: no picture to capture on this platform\n");
+        exitCode = exitCode ? exitCode : 1;
+    }
+    engine.NotifyApplicationQuit();
+    if (!options_.reportFile.empty() && !Write_report()) exitCode = exitCode ? exitCode : 1;
+    return exitCode;
+}
+
+bool GameApp::Should_stop() const
+{
+    if (kv::Application::quitRequested()) return true;
+    if (options_.frames) return frames_ >= *options_.frames;
+    double elapsed = kv::Time::unscaledTimeAsDouble() - started_at_;
+    if (options_.seconds) return elapsed >= *options_.seconds - 1e-9;
+    if (script_) return script_->Done();
+    return false;
+}
+
+void GameApp::Jump_to_scene_once_menu_is_open()
+{
+    if (scene_jump_done_ || options_.scene.empty()) return;
+    if (kv::SceneManager::activeSceneName() != Scene_names::Main_menu) return;
+    auto* game_manager = kv::FindObjectOfType<Game_manager>();
+    if (!game_manager) return;
+    scene_jump_done_ = true;
+    // As the menu's buttons and the track screen hand over to the loading screen.
+    if (Scene_names::Is_track(options_.scene)) game_manager->Selected_track_number = options_.scene[6] - '1';
+    game_manager->Scene_name_to_loader = options_.scene;
+    kv::SceneManager::LoadScene(Scene_names::Loading_screen);
+}
+
+bool GameApp::Write_report() const
+{
+    nlohmann::ordered_json report;
+    report["scene"] = kv::SceneManager::activeSceneName();
+    report["frames"] = frames_;
+    report["log_lines"] = kv::Log::Lines().size();
+    if (auto* game_manager = kv::FindObjectOfType<Game_manager>())
+        report["player"] = nlohmann::ordered_json::parse(
+            kv::RecordReader::ToJson(game_manager->To_player_data().Serialize()))["fields"];
+    std::ofstream out(options_.reportFile);
+    out << report.dump(2) << "\n";
+    if (!out) std::fprintf(stderr, "korvane: cannot write the report %s\n", options_.reportFile.c_str());
+    return static_cast<bool>(out);
+}

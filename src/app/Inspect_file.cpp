@@ -1,0 +1,22 @@
+#include "app/Inspect_file.h"
+
+#include <cstdio>
+
+#include "engine/core/Files.h"
+#include "engine/core/Record.h"
+
+int Inspect_file(const std::string& path)
+{
+    auto bytes = kv::Files::Read(path);
+    if (!bytes) {
+        std::fprintf(stderr, "korvane: cannot read %s\n", path.c_str());
+        return 2;
+    }
+    try {
+        std::printf("%s\n", kv::RecordReader::ToJson(*bytes).c_str());
+    } catch (const kv::RecordError& e) {
+        std::fprintf(stderr, "korvane: %s is not a readable record: %s\n", path.c_str(), e.what());
+        return 1;
+    }
+    return 0;
+}
