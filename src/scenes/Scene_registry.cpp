@@ -3,8 +3,30 @@
 #include "engine/core/SceneManager.h"
 #include "game/Scene_names.h"
 #include "scenes/Boot_scene.h"
+#include "scenes/Loading_screen_scene.h"
+#include "scenes/Main_menu_scene.h"
+#include "scenes/Placeholder_scene.h"
 
 void Register_game_scenes()
 {
-    kv::SceneManager::RegisterScene(Scene_names::Boot, Build_boot_scene);
+    using kv::SceneManager;
+    namespace S = Scene_names;
+    SceneManager::RegisterScene(S::Boot, Build_boot_scene);
+    SceneManager::RegisterScene(S::Loading_screen, Build_loading_screen_scene);
+    SceneManager::RegisterScene(S::Main_menu, Build_main_menu_scene);
+
+    // Screens still to come: a title and a way back, so that every menu button works.
+    struct Pending { const std::string& scene; const char* title; };
+    const Pending pending[] = {
+        {S::Select_track, "Tracks"}, {S::Customize_bike, "Bikes"}, {S::Loot_box_scene, "Loot boxes"},
+        {S::Challenges, "Challenges"}, {S::Open_map_2, "Free ride"}, {S::Launcher, "Online race"},
+    };
+    for (const Pending& p : pending) {
+        std::string title = p.title;
+        SceneManager::RegisterScene(p.scene, [title] { Build_placeholder_scene(title); });
+    }
+    for (int track = 0; track < 5; ++track) {
+        std::string title = "Track " + std::to_string(track + 1);
+        SceneManager::RegisterScene(S::Track(track), [title] { Build_placeholder_scene(title); });
+    }
 }

@@ -82,6 +82,7 @@ void SceneManagerState::loadNow(const std::string& name)
     World& world = Engine::Get().world;
     world.unloadScene();
     activeScene = name;
+    Log::Write("Loaded scene " + name);
     world.beginBuild();
     it->second();
     world.endBuild();

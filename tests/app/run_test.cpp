@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+using namespace kv;
+
+namespace {
+
+class Game_run : public testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("korvane_run_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override
+    {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int Run(std::vector<std::string> args)
+    {
+        Engine::Reset();
+        Log::SetEcho(false);
+        args.insert(args.end(), {"--headless", "--data-dir", dir.string()});
+        CommandLine options;
+        EXPECT_FALSE(CommandLine::Parse(args, options));
+        HeadlessPlatform platform;
+        return GameApp(options).Run(platform);
+    }
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    nlohmann::json Report() { return nlohmann::json::parse(std::ifstream(dir / "report.json")); }
+};
+
+}  // namespace
+
+TEST_F(Game_run, BootsThroughTheLoadingScreenIntoTheMainMenu)
+{
+    ASSERT_EQ(Run({"--seconds", "3", "--report", (dir / "report.json").string()}), 0);
+    std::vector<std::string> order;
+    for (auto& line : Log::Lines())
+        if (line.rfind("Loaded scene ", 0) == 0 || line == "Save" || line == "Load") order.push_back(line);
+    EXPECT_EQ(order, (std::vector<std::string>{"Loaded scene Boot", "Save", "Load", "Loaded scene Loading_screen",
+                                               "Loaded scene Main_menu"}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "playerInfo_8.dat"));
+    auto report = Report();
+    EXPECT_EQ(report["scene"], "Main_menu");
+    EXPECT_EQ(report["player"]["Coins"], 35000);
+    EXPECT_EQ(report["log_lines"], Log::Lines().size());
+
+    // A second run keeps what the file holds.
+    std::string script = Write("more.txt", "wait scene Main_menu\nset Game_manager/Game_manager.Coins 41000\nkey press s\n");
+    ASSERT_EQ(Run({"--script", script}), 0);
+    ASSERT_EQ(Run({"--seconds", "1", "--report", (dir / "report.json").string()}), 0);
+    EXPECT_EQ(Report()["player"]["Coins"], 41000);
+}
+
+TEST_F(Game_run, ScriptsClickThroughTheMenusAndCheckWhatTheyFind)
+{
+    std::string script = Write("s.txt",
+                               "wait scene Main_menu\n"
+                               "expect field Game_manager/Game_manager.Coins 35000\n"
+                               "click Race\n"
+                               "wait scene Select_track\n"
+                               "expect scene Select_track\n"
+                               "expect log \"Save\"\n");
+    EXPECT_EQ(Run({"--script", script}), 0);
+    std::string failing = Write("f.txt", "wait scene Main_menu\nexpect field Game_manager/Game_manager.Coins 1\n");
+    EXPECT_EQ(Run({"--script", failing}), 1);
+}
+
+TEST_F(Game_run, BadScriptLinesAreReportedWithTheirNumber)
+{
+    struct Case { const char* text; const char* says; } cases[] = {
+        {"wait 1\nfly away\n", "script line 2: unknown command 'fly'"},
+        {"\n\nslider Right_slider fast\n", "script line 3: slider needs a number"},
+        {"key press hyperdrive\n", "script line 1: unknown key 'hyperdrive'"},
+        {"expect text Coins \"35000$\n", "script line 1: unclosed quote"},
+        {"toggle Mute maybe\n", "script line 1: toggle needs on or off"},
+    };
+    for (auto c : cases) {
+        std::string error;
+        EXPECT_EQ(ScriptRunner::FromText(c.text, error), nullptr) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST_F(Game_run, SceneFlagGoesThereOnceTheMenuIsOpen)
+{
+    ASSERT_EQ(Run({"--scene", "Challenges", "--seconds", "4", "--report", (dir / "report.json").string()}), 0);
+    EXPECT_EQ(Report()["scene"], "Challenges");
+    CommandLine options;
+    EXPECT_TRUE(CommandLine::Parse({"--seconds", "1", "--frames", "2"}, options));
+    EXPECT_TRUE(CommandLine::Parse({"--window", "10x10"}, options));
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "app/Ui_driver.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "game/Build_config.h"
+#include "game/Game_manager.h"
+#include "support/Game_fixture.h"
+
+using namespace kv;
+
+namespace {
+
+class Main_menu : public Game_fixture {
+protected:
+    void Open_menu()
+    {
+        Boot();
+        ASSERT_TRUE(Run_until_scene("Main_menu"));
+        Frames(1);
+    }
+    void Click(const std::string& button)
+    {
+        std::string error;
+        ASSERT_TRUE(Ui_driver::Click(button, 1, error)) << error;
+        Frames(2);
+    }
+    bool Shown(const char* name) { return GameObject::Find(name) != nullptr; }
+};
+
+}  // namespace
+
+TEST_F(Main_menu, EveryButtonReachesItsSceneThroughTheLoadingScreen)
+{
+    struct Case { const char* button; const char* scene; } cases[] = {
+        {"Race", "Select_track"},         {"Loot_box", "Loot_box_scene"}, {"Online_race", "Launcher"},
+        {"Customize_bike", "Customize_bike"}, {"Challenges_button", "Challenges"}, {"Free_ride_button", "Open_map_2"},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.button);
+        Restart();
+        Open_menu();
+        Click(c.button);
+        EXPECT_EQ(SceneManager::activeSceneName(), "Loading_screen");
+        EXPECT_EQ(Manager()->Scene_name_to_loader, c.scene);
+        EXPECT_TRUE(Run_until_scene(c.scene));
+        EXPECT_EQ(AudioSystem::Get().oneShots.front().clip, "Button_click");
+        // Every scene the menu opens has a way back.
+        Frames(1);
+        Click("Back_to_menu");
+        EXPECT_TRUE(Run_until_scene("Main_menu"));
+    }
+}
+
+TEST_F(Main_menu, RaceClearsTheOnlineFlagOtherButtonsLeaveIt)
+{
+    Open_menu();
+    Manager()->Multiplayer_game = true;
+    Click("Free_ride_button");
+    EXPECT_TRUE(Manager()->Multiplayer_game);
+    Restart();
+    Open_menu();
+    Manager()->Multiplayer_game = true;
+    Click("Race");
+    EXPECT_FALSE(Manager()->Multiplayer_game);
+    EXPECT_EQ(Manager()->Last_scene_name, "Main_menu");
+}
+
+TEST_F(Main_menu, OnlineRaceRemembersWhereItCameFrom)
+{
+    Open_menu();
+    Click("Online_race");
+    EXPECT_EQ(Manager()->Last_scene_name, "Main_menu");
+    EXPECT_EQ(Manager()->Scene_name_to_loader, "Launcher");
+}
+
+TEST_F(Main_menu, MuteTogglesTheVolumeBetweenZeroAndOneAndSaves)
+{
+    Open_menu();
+    auto* image = GameObject::Find("mute")->GetComponent<Image>();
+    std::string sound_on = image->sprite;
+    Log::Clear();
+    Click("mute");
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
+    EXPECT_NE(image->sprite, sound_on);
+    Click("mute");
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_EQ(image->sprite, sound_on);
+    EXPECT_EQ(Log::Count("Save"), 2u);
+
+    // Muted survives a restart.
+    Click("mute");
+    Restart();
+    Open_menu();
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
+}
+
+TEST_F(Main_menu, RatePromptAfterTheThirdRaceOnTheFirstTrackUntilRated)
+{
+    struct Case { int first_track_races, other_track_races; bool prompt; } cases[] = {
+        {2, 0, false}, {3, 0, true}, {7, 0, true}, {0, 9, false},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first_track_races << "/" << c.other_track_races);
+        Restart();
+        Open_menu();
+        Manager()->Track_played_counter[0] = c.first_track_races;
+        Manager()->Track_played_counter[4] = c.other_track_races;
+        Manager()->Save();
+        Restart();
+        Open_menu();
+        EXPECT_EQ(Shown("ratePanel"), c.prompt);
+    }
+    // "No" hides it for this visit only; rating hides it for good.
+    Click("No_Rate_button");
+    EXPECT_FALSE(Shown("ratePanel"));
+    Restart();
+    Open_menu();
+    ASSERT_TRUE(Shown("ratePanel"));
+    Click("Rate_button");
+    EXPECT_FALSE(Shown("ratePanel"));
+    EXPECT_EQ(Application::openedUrls().back(), Build_config::Get().Store_url);
+    Restart();
+    Open_menu();
+    EXPECT_FALSE(Shown("ratePanel"));
+}
+
+TEST_F(Main_menu, LinksOpenTheConfiguredPages)
+{
+    Open_menu();
+    Click("Social_media_button");
+    ASSERT_TRUE(Shown("Social_media_panel"));
+    const Build_config& config = Build_config::Get();
+    struct Case { const char* button; std::string url; } cases[] = {
+        {"Facebook_button_Korvane", config.Facebook_korvane_url},
+        {"Facebook_button_Tessmoor", config.Facebook_studio_url},
+        {"Youtube_button_Korvane", config.Youtube_url},
+    };
+    for (auto& c : cases) {
+        Click(c.button);
+        EXPECT_EQ(Application::openedUrls().back(), c.url) << c.button;
+    }
+    Click("Exit_social_media_button");
+    EXPECT_FALSE(Shown("Social_media_panel"));
+    Click("Policy_button");
+    EXPECT_EQ(Application::openedUrls().back(), config.Policy_url);
+}
+
+TEST_F(Main_menu, QuitEndsTheAppOrSendsItToTheBackgroundOnPhones)
+{
+    Open_menu();
+    Click("Quit");
+    EXPECT_TRUE(Application::quitRequested());
+}
