@@ -13,7 +13,7 @@ class Graphic;
 struct Touch;
 
 // Turns the touches of each frame into widget events. Every finger is followed on its own,
-// so one thumb can hold the throttle while the other steers. A finger going down picks the
+// so one thumb can hold a slider while the other works another. A finger going down picks the
 // top-most raycast-target graphic under it and the nearest handler at or above it; that
 // object then gets the finger's drags and its release, and a click when the finger lifts
 // over it again. One EventSystem works at a time: the first active one.

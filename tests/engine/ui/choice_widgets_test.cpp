@@ -30,9 +30,9 @@ protected:
     void SetUp() override
     {
         UiScene::SetUp();
-        dropdown = Widget<Dropdown>("Track_name_dropdown", {100, 500, 300, 60});
+        dropdown = Widget<Dropdown>("Level_dropdown", {100, 500, 300, 60});
         dropdown->captionText = Place("Label", {0, 0, 300, 60}, dropdown->gameObject())->AddComponent<Text>();
-        dropdown->AddOptions({"Any track", "Locked track", "Harbour", "Desert"});
+        dropdown->AddOptions({"Any level", "Locked level", "Harbour", "Desert"});
         dropdown->onValueChanged.AddListener([this](int v) { heard.push_back(v); });
         Frame();
     }
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(Toggles, TapFlipsAndShowsCheckmark)
 {
-    Toggle* mute = Make("Mute_all_sounds", 100);
+    Toggle* mute = Make("Sound_toggle", 100);
     Frame();
     EXPECT_FLOAT_EQ(mute->checkGraphic->alpha(), 0.0f);
     Tap({140, 140});
@@ -54,13 +54,13 @@ TEST_F(Toggles, TapFlipsAndShowsCheckmark)
     Tap({140, 140});
     EXPECT_FALSE(mute->isOn());
     mute->SetIsOnWithoutNotify(true);
-    EXPECT_EQ(heard, (std::vector<std::string>{"Mute_all_sounds on", "Mute_all_sounds off"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Sound_toggle on", "Sound_toggle off"}));
 
     // Scripts flip it through its field; listeners hear it on the next frame.
     std::string error;
-    ASSERT_TRUE(WriteFieldByPath("Mute_all_sounds/Toggle.isOn", "false", error)) << error;
+    ASSERT_TRUE(WriteFieldByPath("Sound_toggle/Toggle.isOn", "false", error)) << error;
     Frame();
-    EXPECT_EQ(heard.back(), "Mute_all_sounds off");
+    EXPECT_EQ(heard.back(), "Sound_toggle off");
 }
 
 TEST_F(Toggles, GroupKeepsOneOn)
@@ -97,7 +97,7 @@ TEST_F(Toggles, GroupKeepsOneOn)
 
 TEST_F(Dropdowns, TapOpensListAndTapOnOptionChooses)
 {
-    EXPECT_EQ(dropdown->captionText->text, "Any track");
+    EXPECT_EQ(dropdown->captionText->text, "Any level");
     Tap({250, 530});
     ASSERT_TRUE(dropdown->expanded());
     std::vector<Rect> items = dropdown->ItemRects();
@@ -120,8 +120,8 @@ TEST_F(Dropdowns, TapOpensListAndTapOnOptionChooses)
 TEST_F(Dropdowns, OpenListCoversEverythingBelowIt)
 {
     std::vector<std::string> clicks;
-    Button* under = Widget<Button>("Race", {100, 260, 300, 240});  // under the open list
-    under->onClick.AddListener([&] { clicks.push_back("Race"); });
+    Button* under = Widget<Button>("Play", {100, 260, 300, 240});  // under the open list
+    under->onClick.AddListener([&] { clicks.push_back("Play"); });
     Tap({250, 530});
 
     // A tap outside closes the list and does nothing else.
@@ -174,7 +174,7 @@ TEST_F(Dropdowns, ValueStaysAValidIndex)
     dropdown->SetValue(-2);
     EXPECT_EQ(dropdown->value(), 0);
     std::string error;
-    ASSERT_TRUE(WriteFieldByPath("Track_name_dropdown/Dropdown.value", "13", error)) << error;
+    ASSERT_TRUE(WriteFieldByPath("Level_dropdown/Dropdown.value", "13", error)) << error;
     Frame();
     EXPECT_EQ(dropdown->value(), 3);
     EXPECT_EQ(heard, (std::vector<int>{3, 0, 3}));

@@ -24,50 +24,50 @@ protected:
 
 TEST_F(Touches, TwoFingersWorkTwoSlidersAtOnce)
 {
-    // Steering on the left, throttle on the right, as the race screen has them.
-    Slider* steer = Widget<Slider>("Left_slider", {40, 40, 400, 120});
-    steer->minValue = -1;
-    steer->maxValue = 1;
-    steer->direction = Slider::Direction::RightToLeft;
-    Slider* throttle = Widget<Slider>("Right_slider", {1100, 100, 120, 500});
-    throttle->minValue = -12000;
-    throttle->maxValue = 12000;
-    throttle->direction = Slider::Direction::BottomToTop;
+    // One slider under each thumb, worked at the same time.
+    Slider* across = Widget<Slider>("Horizontal_slider", {40, 40, 400, 120});
+    across->minValue = -1;
+    across->maxValue = 1;
+    across->direction = Slider::Direction::RightToLeft;
+    Slider* upright = Widget<Slider>("Vertical_slider", {1100, 100, 120, 500});
+    upright->minValue = -12000;
+    upright->maxValue = 12000;
+    upright->direction = Slider::Direction::BottomToTop;
 
-    InputFeed::TouchDown(1, {1160, 350});  // throttle centre
-    InputFeed::TouchDown(2, {240, 100});   // steering centre
+    InputFeed::TouchDown(1, {1160, 350});  // centre of the upright slider
+    InputFeed::TouchDown(2, {240, 100});   // centre of the other
     Frame();
-    EXPECT_FLOAT_EQ(throttle->value(), 0.0f);
-    EXPECT_FLOAT_EQ(steer->value(), 0.0f);
+    EXPECT_FLOAT_EQ(upright->value(), 0.0f);
+    EXPECT_FLOAT_EQ(across->value(), 0.0f);
 
     InputFeed::TouchMove(1, {1160, 475});
     InputFeed::TouchMove(2, {140, 100});
     Frame();
-    EXPECT_FLOAT_EQ(throttle->value(), 6000.0f);
-    EXPECT_FLOAT_EQ(steer->value(), 0.5f);
+    EXPECT_FLOAT_EQ(upright->value(), 6000.0f);
+    EXPECT_FLOAT_EQ(across->value(), 0.5f);
 
     // Thumbs slip off the sliders; each slider keeps following its own finger.
     InputFeed::TouchMove(1, {900, 700});
     InputFeed::TouchMove(2, {600, 300});
     Frame();
-    EXPECT_FLOAT_EQ(throttle->value(), 12000.0f);
-    EXPECT_FLOAT_EQ(steer->value(), -1.0f);
+    EXPECT_FLOAT_EQ(upright->value(), 12000.0f);
+    EXPECT_FLOAT_EQ(across->value(), -1.0f);
 
     // Lifting one finger leaves the other in control.
     Up(2, {600, 300});
     Move(1, {1160, 100});
-    EXPECT_FLOAT_EQ(throttle->value(), -12000.0f);
-    EXPECT_FLOAT_EQ(steer->value(), -1.0f);
-    EXPECT_EQ(events->pressedObject(1), throttle->gameObject());
+    EXPECT_FLOAT_EQ(upright->value(), -12000.0f);
+    EXPECT_FLOAT_EQ(across->value(), -1.0f);
+    EXPECT_EQ(events->pressedObject(1), upright->gameObject());
     EXPECT_EQ(events->pressedObject(2), nullptr);
 }
 
 TEST_F(Touches, PointerDownAndUpListenersWrapTheHold)
 {
-    Slider* steer = Widget<Slider>("Left_slider", {40, 40, 400, 120});
+    Slider* across = Widget<Slider>("Horizontal_slider", {40, 40, 400, 120});
     std::vector<std::string> calls;
-    steer->onPointerDown.AddListener([&](const PointerEventData& e) { calls.push_back("down " + std::to_string(e.pointerId)); });
-    steer->onPointerUp.AddListener([&](const PointerEventData& e) { calls.push_back("up " + std::to_string(e.pointerId)); });
+    across->onPointerDown.AddListener([&](const PointerEventData& e) { calls.push_back("down " + std::to_string(e.pointerId)); });
+    across->onPointerUp.AddListener([&](const PointerEventData& e) { calls.push_back("up " + std::to_string(e.pointerId)); });
 
     Down(3, {100, 100});
     Move(3, {700, 500});  // released far outside the slider
@@ -78,7 +78,7 @@ TEST_F(Touches, PointerDownAndUpListenersWrapTheHold)
     // Switched to another control mode while held: the release still arrives.
     calls.clear();
     Down(3, {100, 100});
-    steer->interactable = false;
+    across->interactable = false;
     Up(3, {100, 100});
     EXPECT_EQ(calls, (std::vector<std::string>{"down 3", "up 3"}));
 
@@ -91,18 +91,18 @@ TEST_F(Touches, PointerDownAndUpListenersWrapTheHold)
 
 TEST_F(Touches, ClickNeedsReleaseOverTheSameWidget)
 {
-    CountingButton("Race", {100, 100, 200, 100});
-    CountingButton("Back_button", {400, 100, 200, 100});
+    CountingButton("Play", {100, 100, 200, 100});
+    CountingButton("Cancel_button", {400, 100, 200, 100});
     struct Case {
         const char* name;
         std::vector<Vector2> path;  // down, moves..., up
         bool canceled;
         std::vector<std::string> expected;
     } cases[] = {
-        {"tap", {{150, 150}, {150, 150}}, false, {"Race"}},
-        {"slide within", {{150, 150}, {250, 180}, {250, 180}}, false, {"Race"}},
+        {"tap", {{150, 150}, {150, 150}}, false, {"Play"}},
+        {"slide within", {{150, 150}, {250, 180}, {250, 180}}, false, {"Play"}},
         {"slide onto the other button", {{150, 150}, {500, 150}, {500, 150}}, false, {}},
-        {"off and back on", {{150, 150}, {700, 500}, {160, 160}, {160, 160}}, false, {"Race"}},
+        {"off and back on", {{150, 150}, {700, 500}, {160, 160}, {160, 160}}, false, {"Play"}},
         {"canceled by the system", {{150, 150}, {150, 150}}, true, {}},
         {"on empty screen", {{900, 600}, {150, 150}}, false, {}},
     };
@@ -144,27 +144,27 @@ TEST_F(Touches, TopMostWidgetTakesTheTouch)
 
 TEST_F(Touches, LabelsPassTouchesUpAndPanelsBlockThem)
 {
-    Button* button = CountingButton("Use_button", {100, 100, 300, 100});
+    Button* button = CountingButton("Ok_button", {100, 100, 300, 100});
     Text* label = Place("Text", {0, 0, 300, 100}, button->gameObject())->AddComponent<Text>();
     label->text = "Use";
     Tap({200, 150});
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Use_button"})) << "the label is drawn over its button";
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Ok_button"})) << "the label is drawn over its button";
 
     // A panel's background drawn over the button swallows touches, unless it lets them through.
     clicks.clear();
-    Image* panel = Place("Help_panel", {0, 0, 1280, 720})->AddComponent<Image>();
+    Image* panel = Place("Panel", {0, 0, 1280, 720})->AddComponent<Image>();
     Tap({200, 150});
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(EventSystem::HandlerObjectAt({200, 150}), nullptr);
     panel->raycastTarget = false;
     Tap({200, 150});
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Use_button"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Ok_button"}));
 }
 
 TEST_F(Touches, DisabledButtonSwallowsTouchAndShowsItsState)
 {
     CountingButton("Below", {100, 100, 300, 300});
-    Button* locked = CountingButton("Open_box_button", {100, 100, 300, 300});
+    Button* locked = CountingButton("Locked_button", {100, 100, 300, 300});
     locked->interactable = false;
     Tap({200, 200});
     EXPECT_TRUE(clicks.empty());
@@ -184,12 +184,12 @@ TEST_F(Touches, DisabledButtonSwallowsTouchAndShowsItsState)
     Up(0, {200, 200});
     EXPECT_EQ(locked->currentSelectionState(), Selectable::SelectionState::Normal);
     EXPECT_EQ(image->tint, locked->normalColor);
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Open_box_button"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Locked_button"}));
 }
 
 TEST_F(Touches, WidgetDestroyedUnderAFinger)
 {
-    Button* button = CountingButton("Exit_to_menu", {100, 100, 300, 300});
+    Button* button = CountingButton("Close_button", {100, 100, 300, 300});
     Down(0, {200, 200});
     GameObject::Destroy(button->gameObject());
     Frame();
@@ -206,13 +206,13 @@ TEST_F(Touches, WidgetDestroyedUnderAFinger)
 
 TEST_F(Touches, ScriptHelpersFindWidgetsAndFingers)
 {
-    CountingButton("Quick_race_button", {100, 200, 300, 100});
-    std::optional<Vector2> centre = EventSystem::ScreenCenterOf("Quick_race_button");
+    CountingButton("Start_button", {100, 200, 300, 100});
+    std::optional<Vector2> centre = EventSystem::ScreenCenterOf("Start_button");
     ASSERT_TRUE(centre.has_value());
     EXPECT_EQ(*centre, Vector2(250, 250));
     EXPECT_FALSE(EventSystem::ScreenCenterOf("Nothing").has_value());
     Tap(*centre);
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Quick_race_button"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Start_button"}));
 
     InputFeed::TouchDown(0, *centre);
     InputFeed::TouchDown(1, {900, 600});
@@ -225,7 +225,7 @@ TEST_F(Touches, ScriptHelpersFindWidgetsAndFingers)
 TEST_F(Touches, OnlyOneEventSystemRoutes)
 {
     GameObject::Create("Second")->AddComponent<EventSystem>();
-    CountingButton("Race", {100, 100, 200, 100});
+    CountingButton("Play", {100, 100, 200, 100});
     Tap({150, 150});
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Race"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
 }

@@ -61,7 +61,7 @@ TEST_F(Graphics, NewFadeReplacesTheRunningOne)
 
 TEST_F(Graphics, RenderColourMultipliesSelectableTint)
 {
-    Button* button = Widget<Button>("Use_button", {100, 100, 200, 80});
+    Button* button = Widget<Button>("Ok_button", {100, 100, 200, 80});
     Image* image = button->GetComponent<Image>();
     image->color = Color(0.5f, 1.0f, 1.0f, 1.0f);
     button->disabledColor = Color(0.5f, 0.5f, 0.5f, 0.5f);
@@ -95,12 +95,12 @@ TEST_F(Graphics, FillAmountStaysWithinRange)
 
 TEST_F(Graphics, ScriptsReadAndWriteWidgetFieldsByPath)
 {
-    Text* text = Place("Lap_text_ui", {0, 0, 10, 10})->AddComponent<Text>();
-    text->text = "Lap 1/3";
+    Text* text = Place("Score_label", {0, 0, 10, 10})->AddComponent<Text>();
+    text->text = "Score 1/3";
     std::string error;
-    EXPECT_EQ(ReadFieldByPath("Lap_text_ui/Text.text", error), "Lap 1/3") << error;
-    ASSERT_TRUE(WriteFieldByPath("Lap_text_ui/Text.fontSize", "32", error)) << error;
+    EXPECT_EQ(ReadFieldByPath("Score_label/Text.text", error), "Score 1/3") << error;
+    ASSERT_TRUE(WriteFieldByPath("Score_label/Text.fontSize", "32", error)) << error;
     EXPECT_EQ(text->fontSize, 32);
-    ASSERT_TRUE(WriteFieldByPath("Lap_text_ui/RectTransform.sizeDelta", "(300, 40)", error)) << error;
+    ASSERT_TRUE(WriteFieldByPath("Score_label/RectTransform.sizeDelta", "(300, 40)", error)) << error;
     EXPECT_FLOAT_EQ(text->screenRect().width, 300.0f);
 }

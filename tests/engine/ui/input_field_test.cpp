@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         UiScene::SetUp();
-        field = Widget<InputField>("Player_name", {100, 300, 400, 60});
+        field = Widget<InputField>("Name_field", {100, 300, 400, 60});
         field->textComponent = Place("Text", {0, 0, 400, 60}, field->gameObject())->AddComponent<Text>();
         field->placeholder = Place("Placeholder", {0, 0, 400, 60}, field->gameObject())->AddComponent<Text>();
         field->onValueChanged.AddListener([this](const std::string& t) { changes.push_back(t); });
@@ -90,7 +90,7 @@ TEST_F(InputFields, CharacterLimitCountsCharacters)
 
 TEST_F(InputFields, TapElsewhereEndsTheEdit)
 {
-    Button* other = Widget<Button>("Quick_race_button", {700, 300, 200, 60});
+    Button* other = Widget<Button>("Start_button", {700, 300, 200, 60});
     int clicks = 0;
     other->onClick.AddListener([&] { ++clicks; });
     Tap({300, 330});

@@ -47,7 +47,7 @@ TEST_F(Layout, AnchorsPivotAndOffsetsAtReferenceResolution)
 
 TEST_F(Layout, CornerWidgetScalesWithScreenHeightAcrossAspectRatios)
 {
-    auto* rt = GameObject::Create("Gear_up_button", canvasObject->transform())->AddComponent<RectTransform>();
+    auto* rt = GameObject::Create("Corner_button", canvasObject->transform())->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = {1, 0};
     rt->anchoredPosition = {-20, 20};
     rt->sizeDelta = {200, 100};

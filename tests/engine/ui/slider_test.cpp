@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         UiScene::SetUp();
-        slider = Widget<Slider>("Right_slider", {100, 100, 400, 400});
+        slider = Widget<Slider>("Vertical_slider", {100, 100, 400, 400});
         slider->onValueChanged.AddListener([this](float v) { heard.push_back(v); });
     }
     Slider* slider = nullptr;
@@ -76,10 +76,10 @@ TEST_F(Sliders, ScriptWritesAreClampedAndReported)
     EXPECT_TRUE(heard.empty()) << "the scene's starting value is not a change";
 
     std::string error;
-    ASSERT_TRUE(WriteFieldByPath("Right_slider/Slider.value", "500", error)) << error;
+    ASSERT_TRUE(WriteFieldByPath("Vertical_slider/Slider.value", "500", error)) << error;
     Frame();
     EXPECT_EQ(heard, (std::vector<float>{120}));
-    EXPECT_EQ(ReadFieldByPath("Right_slider/Slider.value", error), "120");
+    EXPECT_EQ(ReadFieldByPath("Vertical_slider/Slider.value", error), "120");
 }
 
 TEST_F(Sliders, FingerPositionSetsValueAlongDirection)
