@@ -4,13 +4,9 @@
 #include <vector>
 
 #include "engine/core/math/Color.h"
+#include "engine/core/math/Rect.h"
 
 namespace kv {
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    bool Contains(float px, float py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
-};
 
 struct GuiLabel {
     Rect rect;

@@ -1,0 +1,10 @@
+#include "engine/ui/Button.h"
+
+namespace kv {
+
+void Button::Press()
+{
+    if (IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace kv

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace kv {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+// A label drawn in its rectangle.
+class Text : public Graphic {
+    KV_COMPONENT(Text)
+public:
+    Text() { color = Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1); }
+
+    std::string text;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1.0f;
+    // Shrink or grow the font between the two sizes so the text fits the rectangle.
+    bool bestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+    // false: wrap long lines inside the width; true: let them run past it.
+    bool horizontalOverflow = false;
+    // false: cut lines below the rectangle; true: let them run past it.
+    bool verticalOverflow = false;
+
+    void Inspect(Inspector& in) override;
+};
+
+}  // namespace kv
