@@ -20,7 +20,10 @@ public:
 TEST(Lifecycle, SmokeOrder)
 {
     std::vector<std::string> calls;
-    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
-    (void)r;
-    EXPECT_TRUE(true);
+    // Wired inside a build, so the hooks have somewhere to record before Awake runs.
+    Engine::Get().world.beginBuild();
+    GameObject::Create("a")->AddComponent<Recorder>()->calls = &calls;
+    Engine::Get().world.endBuild();
+    Engine::Get().Tick(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
 }
