@@ -21,6 +21,21 @@ void take(const nlohmann::json& j, const char* key, Ad_unit_ids& out)
     take(j.at(key), "test", out.test);
 }
 
+void take(const nlohmann::json& j, const char* key, Ad_provider_settings& out)
+{
+    if (!j.contains(key)) return;
+    const auto& a = j.at(key);
+    take(a, "fill_rate", out.Fill_rate);
+    take(a, "load_delay", out.Load_delay);
+    take(a, "fail_loads", out.Fail_loads);
+    take(a, "fail_shows", out.Fail_shows);
+    take(a, "seed", out.Seed);
+    take(a, "interstitial_countdown", out.Interstitial_countdown);
+    take(a, "video_duration", out.Video_duration);
+    take(a, "reward_amount", out.Reward_amount);
+    take(a, "reward_type", out.Reward_type);
+}
+
 }  // namespace
 
 Build_config Build_config::FromJson(const std::string& text)
@@ -31,6 +46,7 @@ Build_config Build_config::FromJson(const std::string& text)
     take(j, "banner_unit", c.Banner_unit);
     take(j, "rewarded_unit", c.Rewarded_unit);
     take(j, "interstitial_unit", c.Interstitial_unit);
+    take(j, "ad_provider", c.Ad_provider);
     take(j, "leaderboard_ids", c.Leaderboard_ids);
     take(j, "facebook_korvane_url", c.Facebook_korvane_url);
     take(j, "facebook_studio_url", c.Facebook_studio_url);

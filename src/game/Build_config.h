@@ -10,11 +10,25 @@ struct Ad_unit_ids {
     std::string test;
 };
 
+// How the local house-ad provider behaves in play; tests and scripts may configure it first.
+struct Ad_provider_settings {
+    double Fill_rate = 1.0;
+    double Load_delay = 1.0;
+    bool Fail_loads = false;
+    bool Fail_shows = false;
+    unsigned Seed = 1;
+    double Interstitial_countdown = 3.0;
+    double Video_duration = 5.0;
+    double Reward_amount = 1.0;
+    std::string Reward_type = "Reward";
+};
+
 struct Build_config {
     std::string Version_code = "8";
     Ad_unit_ids Banner_unit{"korvane-house-banner", "korvane-test-banner"};
     Ad_unit_ids Rewarded_unit{"korvane-house-rewarded", "korvane-test-rewarded"};
     Ad_unit_ids Interstitial_unit{"korvane-house-interstitial", "korvane-test-interstitial"};
+    Ad_provider_settings Ad_provider;
     std::array<std::string, 5> Leaderboard_ids{"korvane_track_1", "korvane_track_2", "korvane_track_3",
                                                "korvane_track_4", "korvane_track_5"};
     std::string Facebook_korvane_url = "https://www.facebook.com/korvanegame";
