@@ -5,6 +5,8 @@
 #include "game/Game_manager.h"
 #include "game/Keep_alive.h"
 #include "game/Sound_manager.h"
+#include "engine/ui/EventSystem.h"
+#include "services/Ads_manager.h"
 #include "scenes/Sound_clips.h"
 
 namespace {
@@ -28,4 +30,7 @@ void Build_boot_scene()
     sound_manager->Button_click = Sound_clips::Button_click();
     sound_manager->Gear_sound = Sound_clips::Gear_change();
     object->AddComponent<Keep_alive>();
+    // Kept with the game state: the banner and the touch routing serve every scene.
+    object->AddComponent<Ads_manager>();
+    object->AddComponent<kv::EventSystem>();
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Ui_driver.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/Image.h"
 #include "game/Build_config.h"
 #include "game/Game_manager.h"
