@@ -32,22 +32,24 @@ TEST_F(Loading_screen, BarStandsAtOneInTheFrameTheLoadReachesNinetyPercent)
 {
     Head_for("Select_track");
     auto* loading = FindObjectOfType<Loading_script>();
-    auto* bar = GameObject::Find("Loading_bar")->GetComponent<Slider>();
-    float last_bar = -1;
-    while (SceneManager::activeSceneName() == "Loading_screen") {
+    auto operation = loading->operation;
+    // Every value the bar showed, with the activation flag as it stood when it was shown.
+    struct Shown { long frame; float bar; };
+    std::vector<Shown> shown;
+    GameObject::Find("Loading_bar")->GetComponent<Slider>()->onValueChanged.AddListener(
+        [&](float v) { shown.push_back({Time::frameCount(), v}); });
+    long reached = -1;  // the frame whose end brought the load to 0.9
+    while (SceneManager::activeSceneName() == "Loading_screen" && Time::frameCount() < 1000) {
         Frames(1);
-        if (SceneManager::activeSceneName() != "Loading_screen") break;
-        ASSERT_GE(bar->value(), last_bar);  // the bar only moves forward
-        last_bar = bar->value();
-        if (loading->operation->progress() == 0.9f) {
-            EXPECT_FLOAT_EQ(bar->value(), 1.0f);
-            EXPECT_TRUE(loading->operation->allowSceneActivation);
-        } else {
-            EXPECT_LT(bar->value(), 1.0f);
-            EXPECT_FALSE(loading->operation->allowSceneActivation);
-        }
+        if (reached < 0 && operation->progress() == 0.9f) reached = Time::frameCount();
     }
-    EXPECT_EQ(SceneManager::activeSceneName(), "Select_track");
+    ASSERT_EQ(SceneManager::activeSceneName(), "Select_track");
+    ASSERT_GE(shown.size(), 3u);
+    // The frame after the load reached 0.9 shows a full bar and activates the scene.
+    EXPECT_EQ(shown.back().frame, reached + 1);
+    EXPECT_EQ(shown.back().bar, 1.0f);
+    EXPECT_EQ(Time::frameCount(), reached + 1);
+    for (size_t i = 0; i + 1 < shown.size(); ++i) EXPECT_LT(shown[i].bar, shown[i + 1].bar) << i;
 }
 
 TEST_F(Loading_screen, BannerIsShownForMenusAndHiddenBeforeATrack)

@@ -112,6 +112,10 @@ TEST_F(Main_menu, RatePromptAfterTheThirdRaceOnTheFirstTrackUntilRated)
         EXPECT_EQ(Shown("ratePanel"), c.prompt);
     }
     // "No" hides it for this visit only; rating hides it for good.
+    Manager()->Track_played_counter = {3, 0, 0, 0, 0};
+    Manager()->Save();
+    Restart();
+    Open_menu();
     Click("No_Rate_button");
     EXPECT_FALSE(Shown("ratePanel"));
     Restart();
