@@ -74,13 +74,13 @@ void Build_main_menu_scene()
     Menu_button(canvas, "Challenges_button", "CHALLENGES", At(0.74f, 0.62f, 0, -240, 380, 100), Colors::Panel, menu,
                 &M::Challenges_button);
 
-    menu->mute = Menu_button(canvas, "mute", "", Box{{0, 0}, {0, 0}, {40, 30}, {90, 90}, {0, 0}}, Colors::Quiet, menu,
+    menu->mute = Menu_button(canvas, "mute", "", Box{{0, 0}, {0, 0}, {40, 72}, {90, 90}, {0, 0}}, Colors::Quiet, menu,
                              &M::Mute_button);
-    Menu_button(canvas, "Social_media_button", "Follow", Box{{0, 0}, {0, 0}, {150, 30}, {170, 90}, {0, 0}}, Colors::Quiet,
+    Menu_button(canvas, "Social_media_button", "Follow", Box{{0, 0}, {0, 0}, {150, 72}, {170, 90}, {0, 0}}, Colors::Quiet,
                 menu, &M::Social_media_button, 28);
-    Menu_button(canvas, "Policy_button", "Privacy", Box{{0, 0}, {0, 0}, {340, 30}, {170, 90}, {0, 0}}, Colors::Quiet, menu,
+    Menu_button(canvas, "Policy_button", "Privacy", Box{{0, 0}, {0, 0}, {340, 72}, {170, 90}, {0, 0}}, Colors::Quiet, menu,
                 &M::Policy_button, 28);
-    Menu_button(canvas, "Quit", "Quit", Box{{1, 0}, {1, 0}, {-40, 30}, {170, 90}, {1, 0}}, Colors::Quiet, menu, &M::Quit, 28);
+    Menu_button(canvas, "Quit", "Quit", Box{{1, 0}, {1, 0}, {-40, 72}, {170, 90}, {1, 0}}, Colors::Quiet, menu, &M::Quit, 28);
 
     Build_links_panel(canvas, menu);
     Build_rate_panel(canvas, menu);

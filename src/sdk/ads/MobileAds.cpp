@@ -1,5 +1,6 @@
 #include "sdk/ads/MobileAds.h"
 
+#include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/AdProvider.h"
 
 namespace kv::sdk::ads {
@@ -13,6 +14,7 @@ InitState& initState() { return kv::Engine::Get().module<InitState>(); }
 
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> completion)
 {
+    AdOverlay::Ensure();
     AdProvider::Get().post([completion = std::move(completion)] {
         initState().initialized = true;
         if (completion) completion(InitializationStatus{});
