@@ -63,10 +63,10 @@ void Build_main_menu_scene()
 
     using M = Main_menu_buttons;
     // The race button is the biggest target on the screen; the rest sit in a grid beside it.
-    Menu_button(canvas, "Race", "RACE", At(0.3f, 0.42f, 0, 0, 460, 170), Colors::Accent, menu, &M::Race, 64);
-    Menu_button(canvas, "Online_race", "ONLINE RACE", At(0.3f, 0.42f, -118, -150, 224, 100), Colors::Action, menu,
+    Menu_button(canvas, "Race", "RACE", At(0.3f, 0.52f, 0, 0, 460, 170), Colors::Accent, menu, &M::Race, 64);
+    Menu_button(canvas, "Online_race", "ONLINE RACE", At(0.3f, 0.52f, -118, -155, 224, 100), Colors::Action, menu,
                 &M::Online_race, 28);
-    Menu_button(canvas, "Free_ride_button", "FREE RIDE", At(0.3f, 0.42f, 118, -150, 224, 100), Colors::Action, menu,
+    Menu_button(canvas, "Free_ride_button", "FREE RIDE", At(0.3f, 0.52f, 118, -155, 224, 100), Colors::Action, menu,
                 &M::Free_ride_button, 28);
     Menu_button(canvas, "Customize_bike", "BIKES", At(0.74f, 0.62f, 0, 0, 380, 100), Colors::Panel, menu,
                 &M::Customize_bike);
@@ -74,13 +74,13 @@ void Build_main_menu_scene()
     Menu_button(canvas, "Challenges_button", "CHALLENGES", At(0.74f, 0.62f, 0, -240, 380, 100), Colors::Panel, menu,
                 &M::Challenges_button);
 
-    menu->mute = Menu_button(canvas, "mute", "", Box{{0, 0}, {0, 0}, {40, 72}, {90, 90}, {0, 0}}, Colors::Quiet, menu,
+    menu->mute = Menu_button(canvas, "mute", "", Box{{0, 0}, {0, 0}, {40, 64}, {80, 80}, {0, 0}}, Colors::Quiet, menu,
                              &M::Mute_button);
-    Menu_button(canvas, "Social_media_button", "Follow", Box{{0, 0}, {0, 0}, {150, 72}, {170, 90}, {0, 0}}, Colors::Quiet,
+    Menu_button(canvas, "Social_media_button", "Follow", Box{{0, 0}, {0, 0}, {140, 64}, {170, 80}, {0, 0}}, Colors::Quiet,
                 menu, &M::Social_media_button, 28);
-    Menu_button(canvas, "Policy_button", "Privacy", Box{{0, 0}, {0, 0}, {340, 72}, {170, 90}, {0, 0}}, Colors::Quiet, menu,
+    Menu_button(canvas, "Policy_button", "Privacy", Box{{0, 0}, {0, 0}, {330, 64}, {170, 80}, {0, 0}}, Colors::Quiet, menu,
                 &M::Policy_button, 28);
-    Menu_button(canvas, "Quit", "Quit", Box{{1, 0}, {1, 0}, {-40, 72}, {170, 90}, {1, 0}}, Colors::Quiet, menu, &M::Quit, 28);
+    Menu_button(canvas, "Quit", "Quit", Box{{1, 0}, {1, 0}, {-40, 64}, {170, 80}, {1, 0}}, Colors::Quiet, menu, &M::Quit, 28);
 
     Build_links_panel(canvas, menu);
     Build_rate_panel(canvas, menu);
