@@ -9,7 +9,9 @@ namespace {
 struct Recorder : Component {
     KV_COMPONENT(Recorder)
 public:
-    std::vector<std::string>* calls = nullptr;
+    // Given at construction: Awake runs inside AddComponent, before any field could be set.
+    explicit Recorder(std::vector<std::string>* c) : calls(c) {}
+    std::vector<std::string>* calls;
     void Awake() override { calls->push_back(gameObject()->name + ".Awake"); }
     void OnEnable() override { calls->push_back(gameObject()->name + ".OnEnable"); }
     void Start() override { calls->push_back(gameObject()->name + ".Start"); }
@@ -20,7 +22,8 @@ public:
 TEST(Lifecycle, SmokeOrder)
 {
     std::vector<std::string> calls;
-    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
-    (void)r;
-    EXPECT_TRUE(true);
+    GameObject::Create("a")->AddComponent<Recorder>(&calls);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    Engine::Get().Tick(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
 }
