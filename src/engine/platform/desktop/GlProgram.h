@@ -1,0 +1,40 @@
+#pragma once
+// A linked GL shader program. Sources are written once for GL 3.3 core and GLES 3.0 /
+// WebGL2; only the #version line differs per target.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace kv {
+
+struct Matrix4x4;
+struct Vector3;
+struct Color;
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+    ~GlProgram();
+
+    // The #version line (and default precision) for the running context.
+    static std::string VersionHeader();
+    bool build(const char* vertexBody, const char* fragmentBody, std::string& error);
+    void use() const { glUseProgram(program_); }
+    GLint location(const char* name);
+
+    void set(const char* name, int v) { glUniform1i(location(name), v); }
+    void set(const char* name, float v) { glUniform1f(location(name), v); }
+    void set(const char* name, const Matrix4x4& m);
+    void set(const char* name, Vector3 v);
+    void set(const char* name, Color c);
+    void set4(const char* name, float x, float y, float z, float w) { glUniform4f(location(name), x, y, z, w); }
+
+private:
+    GLuint program_ = 0;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+}  // namespace kv

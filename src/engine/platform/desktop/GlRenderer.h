@@ -1,0 +1,80 @@
+#pragma once
+// Draws the engine's render data with GL 3.3 core / GLES 3.0 features only: the sky, every
+// active MeshRenderer through the main camera with one lit shader (opaque first, then
+// translucent far to near), particles, 3D texts, then the 2D overlay.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/desktop/GlProgram.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Matrix4x4.h"
+
+namespace kv {
+
+class Camera;
+class Mesh;
+class Font;
+class Texture2D;
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+    ~GlRenderer();
+
+    bool init(std::string& error);
+    // One frame into the bound framebuffer of this size.
+    void render(int width, int height);
+
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        std::uint64_t version = 0;
+        std::weak_ptr<Mesh> owner;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        std::uint64_t version = 0;
+        std::weak_ptr<Texture2D> owner;
+    };
+    struct SpriteVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+
+    void drawSky(Camera& camera, const Matrix4x4& viewProj);
+    void drawMeshes(Camera& camera, const Matrix4x4& viewProj);
+    void drawParticles(Camera& camera, const Matrix4x4& viewProj);
+    void drawTextMeshes(Camera& camera, const Matrix4x4& viewProj);
+    void draw2D(const DrawList2D& list, int width, int height);
+
+    GpuMesh& upload(const std::shared_ptr<Mesh>& mesh);
+    GLuint texture(const std::shared_ptr<Texture2D>& tex);
+    GLuint fontTexture(const Font& font);
+    void drawSprites(const std::vector<SpriteVertex>& quads, GLenum mode = GL_TRIANGLES);
+    void setSceneUniforms(GlProgram& p, Camera& camera);
+    void setSpriteDefaults();
+    void pruneCaches();
+
+    GlProgram lit_, sky_, sprite_;
+    GLuint emptyVao_ = 0;
+    GLuint spriteVao_ = 0, spriteVbo_ = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    std::unordered_map<std::uint64_t, GLuint> fonts_;
+    std::shared_ptr<Font> regular_, bold_;
+    DrawList2D overlay_;
+    Stats stats_;
+    long frames_ = 0;
+};
+
+}  // namespace kv

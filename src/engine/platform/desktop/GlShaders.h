@@ -1,0 +1,227 @@
+#pragma once
+// Shader bodies shared by every GL target; GlProgram adds the #version line.
+
+namespace kv::shaders {
+
+// The sky gradient, shared by the sky pass and the reflections of the lit pass.
+#define KV_SKY_FUNCTION                                                                    \
+    "uniform vec3 uSkyTop;\n"                                                              \
+    "uniform vec3 uSkyHorizon;\n"                                                          \
+    "uniform vec3 uSkyGround;\n"                                                           \
+    "vec3 skyColor(vec3 d) {\n"                                                            \
+    "    float y = d.y;\n"                                                                 \
+    "    if (y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(min(y, 1.0), 0.55));\n"       \
+    "    return mix(uSkyHorizon, uSkyGround, pow(min(-y, 1.0), 0.35));\n"                  \
+    "}\n"
+
+#define KV_FOG_FUNCTION                                                                    \
+    "uniform int uFogMode;\n"                                                              \
+    "uniform vec3 uFogColor;\n"                                                            \
+    "uniform float uFogDensity;\n"                                                         \
+    "vec3 applyFog(vec3 c, float dist) {\n"                                                \
+    "    if (uFogMode == 0) return c;\n"                                                   \
+    "    float k = uFogDensity * dist;\n"                                                  \
+    "    float f = uFogMode == 1 ? exp(-k) : exp(-k * k);\n"                               \
+    "    return mix(uFogColor, c, clamp(f, 0.0, 1.0));\n"                                  \
+    "}\n"
+
+inline const char* litVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uNormalMatrix;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+    vec4 wp = uModel * vec4(aPos, 1.0);
+    vWorldPos = wp.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vColor = aColor;
+    vUV = aUV;
+    gl_Position = uViewProj * wp;
+}
+)";
+
+inline const char* litFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform float uMetallic;
+uniform float uSmoothness;
+uniform vec3 uEmission;
+uniform int uHasTexture;
+uniform sampler2D uTex;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbEquator;
+uniform vec3 uAmbGround;
+uniform float uReflection;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[4];
+uniform vec3 uLightColor[4];
+uniform vec4 uLightSpot[4];
+)" KV_SKY_FUNCTION KV_FOG_FUNCTION R"(
+vec3 tonemap(vec3 c) {
+    // Gentle shoulder: keeps bright ambient days from clipping to white.
+    return c / (1.0 + max(c - 0.8, 0.0));
+}
+void main() {
+    vec4 base = uColor * vColor;
+    if (uHasTexture == 1) base *= texture(uTex, vUV);
+    vec3 N = normalize(vNormal);
+    vec3 V = normalize(uCameraPos - vWorldPos);
+    vec3 L = -uSunDir;
+    float ndl = max(dot(N, L), 0.0);
+    float smoothness = clamp(uSmoothness, 0.0, 1.0);
+    float rough = 1.0 - smoothness;
+    float shininess = exp2(11.0 * smoothness + 1.0);
+    vec3 H = normalize(L + V);
+    float spec = pow(max(dot(N, H), 0.0), shininess) * (shininess + 8.0) / 25.0;
+    float nv = max(dot(N, V), 0.0);
+    vec3 F0 = mix(vec3(0.04), base.rgb, uMetallic);
+    vec3 F = F0 + (max(vec3(smoothness), F0) - F0) * pow(1.0 - nv, 5.0);
+    vec3 diffuse = base.rgb * (1.0 - uMetallic);
+
+    vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);
+    vec3 R = reflect(-V, N);
+    vec3 env = mix(skyColor(R) * uReflection, amb, rough * rough);
+
+    vec3 c = diffuse * (uSunColor * ndl + amb) + uSunColor * spec * F * ndl + env * F;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uLightCount) break;
+        vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
+        float d = length(toLight);
+        vec3 l = toLight / max(d, 1e-4);
+        float att = clamp(1.0 - d / uLightPosRange[i].w, 0.0, 1.0);
+        att *= att;
+        if (uLightSpot[i].w > -1.5) {
+            float cosAngle = dot(-l, uLightSpot[i].xyz);
+            att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);
+        }
+        c += diffuse * uLightColor[i] * max(dot(N, l), 0.0) * att;
+    }
+    c = tonemap(c) + uEmission;
+    c = applyFog(c, length(uCameraPos - vWorldPos));
+    fragColor = vec4(c, base.a);
+}
+)";
+
+inline const char* skyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle covering the screen, from the vertex index alone.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+inline const char* skyFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunSize;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+)" KV_SKY_FUNCTION R"(
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 c = skyColor(dir);
+    float s = dot(dir, -uSunDir);
+    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.7), s);
+    c += uSunColor * (disc * 2.0 + pow(max(s, 0.0), 64.0) * 0.25);
+    // Fogged ground meets a fogged horizon instead of a hard line.
+    if (uFogMode != 0) c = mix(uFogColor, c, smoothstep(-0.02, 0.22, dir.y));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Screen shapes, text (2D and 3D) and particles share one textured-quad shader.
+inline const char* spriteVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMVP;
+out vec3 vPos;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vPos = aPos;
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+inline const char* spriteFragment = R"(
+in vec3 vPos;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform int uMode;          // 0 colour, 1 RGBA texture, 2 font alpha, 3 soft round particle
+uniform vec4 uRect;         // x, y, w, h of the shape, for corners and fills
+uniform float uRadius;
+uniform int uFill;          // 0 none, 1 horizontal, 2 vertical, 3 radial
+uniform float uFillAmount;
+uniform int uFillOrigin;
+uniform int uClockwise;
+uniform vec3 uCameraPos;
+uniform int uPremultiply;
+)" KV_FOG_FUNCTION R"(
+const float TAU = 6.28318530718;
+void main() {
+    vec4 c = vColor;
+    if (uMode == 1) c *= texture(uTex, vUV);
+    else if (uMode == 2) c.a *= texture(uTex, vUV).r;
+    else if (uMode == 3) {
+        float r = length(vUV * 2.0 - 1.0);
+        c.a *= 1.0 - smoothstep(0.35, 1.0, r);
+    }
+    vec2 local = vPos.xy - uRect.xy;
+    if (uRadius > 0.0) {
+        vec2 half_ = uRect.zw * 0.5;
+        vec2 q = abs(local - half_) - half_ + uRadius;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (uFill == 1) {
+        float f = local.x / uRect.z;
+        if ((uFillOrigin == 0 ? f : 1.0 - f) > uFillAmount) discard;
+    } else if (uFill == 2) {
+        float f = local.y / uRect.w;
+        if ((uFillOrigin == 0 ? f : 1.0 - f) > uFillAmount) discard;
+    } else if (uFill == 3) {
+        vec2 p = local - uRect.zw * 0.5;
+        // Angle from the origin side, counted in the sweep direction.
+        vec2 start = uFillOrigin == 0 ? vec2(0.0, -1.0) : uFillOrigin == 1 ? vec2(1.0, 0.0)
+                   : uFillOrigin == 2 ? vec2(0.0, 1.0) : vec2(-1.0, 0.0);
+        float a = atan(p.y, p.x) - atan(start.y, start.x);
+        if (uClockwise == 1) a = -a;
+        a = mod(a, TAU);
+        if (a / TAU > uFillAmount) discard;
+    }
+    if (uFogMode != 0) c.rgb = applyFog(c.rgb, length(uCameraPos - vPos));
+    if (uPremultiply == 1) c.rgb *= c.a;
+    fragColor = c;
+}
+)";
+
+#undef KV_SKY_FUNCTION
+#undef KV_FOG_FUNCTION
+
+}  // namespace kv::shaders
