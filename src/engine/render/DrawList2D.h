@@ -8,7 +8,7 @@
 
 #include "engine/core/Gui.h"
 #include "engine/core/math/Color.h"
-#include "engine/render/TextAnchor.h"
+#include "engine/core/TextAnchor.h"
 
 namespace kv {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/math/Color.h"
-#include "engine/render/TextAnchor.h"
+#include "engine/core/TextAnchor.h"
 
 namespace kv {
 

@@ -1,15 +1,10 @@
 #pragma once
 #include <string>
 
+#include "engine/core/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
 namespace kv {
-
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
 
 // A label drawn in its rectangle.
 class Text : public Graphic {
