@@ -6,6 +6,8 @@
 
 namespace kv {
 
+enum class FontStyle { Normal, Bold };
+
 // A label drawn in its rectangle.
 class Text : public Graphic {
     KV_COMPONENT(Text)
@@ -14,6 +16,7 @@ public:
 
     std::string text;
     int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
     // Shrink or grow the font between the two sizes so the text fits the rectangle.
