@@ -1,11 +1,35 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/Inspect_file.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/ui/UiPainter.h"
+
+namespace {
+
+std::unique_ptr<kv::Platform> Open_platform(const CommandLine& options)
+{
+    if (options.headless) return std::make_unique<kv::HeadlessPlatform>();
+    kv::DesktopOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.fullscreen = options.fullscreen;
+    std::string error;
+    auto desktop = kv::DesktopPlatform::Create(window, error);
+    if (!desktop) {
+        std::fprintf(stderr, "korvane: no window (%s); running headless\n", error.c_str());
+        return std::make_unique<kv::HeadlessPlatform>();
+    }
+    kv::UiPainter::Install();
+    return desktop;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,7 +44,6 @@ int main(int argc, char** argv)
     }
     if (!options.inspectFile.empty()) return Inspect_file(options.inspectFile);
 
-    if (!options.headless) std::fprintf(stderr, "korvane: the window platform is not built yet; running headless\n");
-    kv::HeadlessPlatform platform;
-    return GameApp(options).Run(platform);
+    auto platform = Open_platform(options);
+    return GameApp(options).Run(*platform);
 }

@@ -19,7 +19,7 @@ kv::Button* Menu_button(kv::GameObject* parent, const char* name, const char* la
 void Build_links_panel(kv::GameObject* canvas, Main_menu_buttons* menu)
 {
     kv::GameObject* panel = Panel(canvas, "Social_media_panel", At(0.5f, 0.5f, 0, 0, 620, 470), Colors::Panel)->gameObject();
-    Label(panel, "Title", "FOLLOW KORVANE", At(0.5f, 1, 0, -50, 560, 60), 36);
+    Title(panel, "Title", "FOLLOW KORVANE", At(0.5f, 1, 0, -50, 560, 60), 36);
     using M = Main_menu_buttons;
     Menu_button(panel, "Facebook_button_Korvane", "Korvane on Facebook", At(0.5f, 1, 0, -130, 520, 70), Colors::Action, menu,
                 &M::Facebook_button_Korvane, 28);
@@ -35,7 +35,7 @@ void Build_links_panel(kv::GameObject* canvas, Main_menu_buttons* menu)
 void Build_rate_panel(kv::GameObject* canvas, Main_menu_buttons* menu)
 {
     kv::GameObject* panel = Panel(canvas, "ratePanel", At(0.5f, 0.5f, 0, 0, 680, 360), Colors::Panel)->gameObject();
-    Label(panel, "Title", "Enjoying Korvane?", At(0.5f, 1, 0, -70, 600, 70), 44);
+    Title(panel, "Title", "Enjoying Korvane?", At(0.5f, 1, 0, -70, 600, 70), 44);
     Label(panel, "Question", "Rate it in the store and help other riders find it.", At(0.5f, 0.55f, 0, 0, 600, 80), 26,
           Colors::Text_dim);
     using M = Main_menu_buttons;
@@ -56,8 +56,7 @@ void Build_main_menu_scene()
     menu->Mute_image = "icon_sound_on";
     menu->Muted_image = "icon_sound_off";
 
-    Label(canvas, "Title", "KORVANE", Box{{0, 1}, {0, 1}, {60, -40}, {700, 130}, {0, 1}}, 104, kv::Color::white(),
-          kv::TextAnchor::MiddleLeft);
+    Title(canvas, "Title", "KORVANE", Box{{0, 1}, {0, 1}, {60, -40}, {700, 130}, {0, 1}}, 104, kv::TextAnchor::MiddleLeft);
     Label(canvas, "Tagline", "ride fast. lean hard. lift the front.", Box{{0, 1}, {0, 1}, {66, -160}, {700, 40}, {0, 1}}, 26,
           Colors::Text_dim, kv::TextAnchor::MiddleLeft);
 
@@ -74,7 +73,8 @@ void Build_main_menu_scene()
     Menu_button(canvas, "Challenges_button", "CHALLENGES", At(0.74f, 0.62f, 0, -240, 380, 100), Colors::Panel, menu,
                 &M::Challenges_button);
 
-    menu->mute = Menu_button(canvas, "mute", "", Box{{0, 0}, {0, 0}, {40, 64}, {80, 80}, {0, 0}}, Colors::Quiet, menu,
+    // The picture is the whole button: it shows the sound state.
+    menu->mute = Menu_button(canvas, "mute", "", Box{{0, 0}, {0, 0}, {40, 64}, {80, 80}, {0, 0}}, kv::Color::white(), menu,
                              &M::Mute_button);
     Menu_button(canvas, "Social_media_button", "Follow", Box{{0, 0}, {0, 0}, {140, 64}, {170, 80}, {0, 0}}, Colors::Quiet,
                 menu, &M::Social_media_button, 28);

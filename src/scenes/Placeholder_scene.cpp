@@ -11,7 +11,7 @@ void Build_placeholder_scene(const std::string& title)
 {
     kv::GameObject* canvas = Canvas("Canvas");
     Picture(canvas, "Backdrop", Fill(), "menu_backdrop");
-    Label(canvas, "Title", title, At(0.5f, 0.62f, 0, 0, 1000, 120), 80);
+    Title(canvas, "Title", title, At(0.5f, 0.62f, 0, 0, 1000, 120), 80);
     Label(canvas, "Note", "Coming soon", At(0.5f, 0.48f, 0, 0, 800, 50), 32, Colors::Text_dim);
     auto* back = canvas->AddComponent<Back_to_menu>();
     Button(canvas, "Back_to_menu", "BACK", At(0.5f, 0.25f, 0, 0, 320, 100), Colors::Accent, [back] { back->Back(); }, 40);

@@ -6,9 +6,11 @@
 #include "scenes/Loading_screen_scene.h"
 #include "scenes/Main_menu_scene.h"
 #include "scenes/Placeholder_scene.h"
+#include "scenes/art/Menu_art.h"
 
 void Register_game_scenes()
 {
+    Register_menu_art();
     using kv::SceneManager;
     namespace S = Scene_names;
     SceneManager::RegisterScene(S::Boot, Build_boot_scene);

@@ -74,13 +74,21 @@ kv::Text* Label(kv::GameObject* parent, const std::string& name, const std::stri
     return label;
 }
 
+kv::Text* Title(kv::GameObject* parent, const std::string& name, const std::string& text, const Box& box,
+                int fontSize, kv::TextAnchor alignment)
+{
+    kv::Text* title = Label(parent, name, text, box, fontSize, kv::Color::white(), alignment);
+    title->fontStyle = kv::FontStyle::Bold;
+    return title;
+}
+
 kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::string& label, const Box& box,
                    kv::Color color, std::function<void()> onClick, int fontSize)
 {
     kv::Image* background = Panel(parent, name, box, color);
     auto* button = background->gameObject()->AddComponent<kv::Button>();
     button->onClick.AddListener(std::move(onClick));
-    if (!label.empty()) Label(background->gameObject(), "Text", label, Fill(6), fontSize);
+    if (!label.empty()) Label(background->gameObject(), "Text", label, Fill(6), fontSize)->fontStyle = kv::FontStyle::Bold;
     return button;
 }
 

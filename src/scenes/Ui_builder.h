@@ -41,6 +41,9 @@ kv::Image* Picture(kv::GameObject* parent, const std::string& name, const Box& b
 kv::Text* Label(kv::GameObject* parent, const std::string& name, const std::string& text, const Box& box,
                 int fontSize, kv::Color color = kv::Color::white(),
                 kv::TextAnchor alignment = kv::TextAnchor::MiddleCenter);
+// A big bold heading.
+kv::Text* Title(kv::GameObject* parent, const std::string& name, const std::string& text, const Box& box,
+                int fontSize, kv::TextAnchor alignment = kv::TextAnchor::MiddleCenter);
 // A rounded button with a centred label (the child "Text").
 kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::string& label, const Box& box,
                    kv::Color color, std::function<void()> onClick, int fontSize = 30);

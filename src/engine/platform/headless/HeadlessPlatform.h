@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/platform/Platform.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace kv {
 
@@ -9,7 +10,8 @@ public:
     explicit HeadlessPlatform(float frameSeconds = 1.0f / 60.0f) : frameSeconds_(frameSeconds) {}
     bool pumpEvents() override { return true; }
     float nextFrameDelta() override { return frameSeconds_; }
-    void present() override {}
+    // No picture: screenshot requests are answered (and logged) as failed.
+    void present() override { ScreenCapture::Fulfil(*this); }
     bool saveScreenshot(const std::string&) override { return false; }
 
 private:
