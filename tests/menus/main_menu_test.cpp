@@ -153,6 +153,11 @@ TEST_F(Main_menu, LinksOpenTheConfiguredPages)
 TEST_F(Main_menu, QuitEndsTheAppOrSendsItToTheBackgroundOnPhones)
 {
     Open_menu();
+    Application::SetPlatform(RuntimePlatform::Android);
+    Click("Quit");
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(Application::timesMovedToBack(), 1);
+    Application::SetPlatform(RuntimePlatform::Desktop);
     Click("Quit");
     EXPECT_TRUE(Application::quitRequested());
 }

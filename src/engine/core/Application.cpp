@@ -35,6 +35,7 @@ void Application::SetPlatform(RuntimePlatform platform) { state().platform = pla
 void Application::Quit() { state().quitRequested = true; }
 bool Application::quitRequested() { return state().quitRequested; }
 void Application::MoveTaskToBack() { ++state().movedToBack; }
+int Application::timesMovedToBack() { return state().movedToBack; }
 
 void Application::OpenURL(const std::string& url)
 {

@@ -28,6 +28,7 @@ public:
     static bool quitRequested();
     // Android: send the app's task to the background instead of closing it.
     static void MoveTaskToBack();
+    static int timesMovedToBack();
 
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedUrls();
