@@ -50,3 +50,19 @@ TEST(Input, KeysReportDownHeldAndUp)
     EXPECT_EQ(KeyFromName("a"), KeyCode::A);
     EXPECT_FALSE(KeyFromName("hyper"));
 }
+
+TEST(Input, GamepadButtonsQueueLikeKeysAndAxesFollowAtOnce)
+{
+    InputFeed::SetGamepadConnected(true);
+    InputFeed::SetGamepadAxis(GamepadAxis::RightTrigger, 0.75f);
+    InputFeed::SetGamepadButton(GamepadButton::RightShoulder, true);
+    InputFeed::SetGamepadButton(GamepadButton::RightShoulder, false);
+    frame();
+    EXPECT_TRUE(Input::gamepadConnected());
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::RightTrigger), 0.75f);
+    EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::RightShoulder));
+    frame();
+    EXPECT_FALSE(Input::GetGamepadButtonDown(GamepadButton::RightShoulder));
+    InputFeed::SetGamepadConnected(false);
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::RightTrigger), 0.0f);
+}

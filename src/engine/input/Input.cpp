@@ -17,6 +17,23 @@ bool Input::GetKeyDown(KeyCode key) { return state().pressed[static_cast<size_t>
 bool Input::GetKeyUp(KeyCode key) { return state().released[static_cast<size_t>(key)]; }
 const std::string& Input::inputString() { return state().typed; }
 
+bool Input::gamepadConnected() { return state().padConnected; }
+float Input::GetGamepadAxis(GamepadAxis axis) { return state().padAxes[static_cast<size_t>(axis)]; }
+bool Input::GetGamepadButton(GamepadButton button) { return state().padHeld[static_cast<size_t>(button)]; }
+bool Input::GetGamepadButtonDown(GamepadButton button) { return state().padPressed[static_cast<size_t>(button)]; }
+
+// Axes follow the latest reading at once; buttons queue like keys, so a tap is never lost.
+void InputFeed::SetGamepadConnected(bool connected)
+{
+    state().padConnected = connected;
+    if (!connected) state().padAxes.fill(0);
+}
+void InputFeed::SetGamepadAxis(GamepadAxis axis, float value) { state().padAxes[static_cast<size_t>(axis)] = value; }
+void InputFeed::SetGamepadButton(GamepadButton button, bool down)
+{
+    state().queued.push_back(InputState::PadButtonEvent{button, down});
+}
+
 void InputFeed::TouchDown(int id, Vector2 p) { state().queued.push_back(InputState::TouchEvent{InputState::TouchEvent::Down, id, p}); }
 void InputFeed::TouchMove(int id, Vector2 p) { state().queued.push_back(InputState::TouchEvent{InputState::TouchEvent::Move, id, p}); }
 void InputFeed::TouchUp(int id, Vector2 p) { state().queued.push_back(InputState::TouchEvent{InputState::TouchEvent::Up, id, p}); }
@@ -34,6 +51,7 @@ void InputState::beginFrame()
         t.deltaPosition = {};
     }
     pressed.fill(false);
+    padPressed.fill(false);
     released.fill(false);
     typed.clear();
 
@@ -83,6 +101,10 @@ void InputState::beginFrame()
             changedKeys.push_back(ke->key);
         } else if (auto* g = std::get_if<Vector3>(&e)) {
             acceleration = *g;
+        } else if (auto* b = std::get_if<PadButtonEvent>(&e)) {
+            size_t i = static_cast<size_t>(b->button);
+            if (b->down && !padHeld[i]) padPressed[i] = true;
+            padHeld[i] = b->down;
         }
     }
     queued = std::move(later);

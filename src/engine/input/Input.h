@@ -20,6 +20,10 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// A game controller, read the way the game needs it: sticks and triggers in -1..1 and 0..1.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+enum class GamepadButton { South, East, West, North, LeftShoulder, RightShoulder, Start, Back, Count };
+
 class Input {
 public:
     static int touchCount();
@@ -32,6 +36,11 @@ public:
     static bool GetKeyUp(KeyCode key);
     // Text typed this frame, for input fields.
     static const std::string& inputString();
+
+    static bool gamepadConnected();
+    static float GetGamepadAxis(GamepadAxis axis);
+    static bool GetGamepadButton(GamepadButton button);
+    static bool GetGamepadButtonDown(GamepadButton button);
 };
 
 class InputFeed {
@@ -44,6 +53,9 @@ public:
     static void KeyDown(KeyCode key);
     static void KeyUp(KeyCode key);
     static void Text(const std::string& typed);
+    static void SetGamepadConnected(bool connected);
+    static void SetGamepadAxis(GamepadAxis axis, float value);
+    static void SetGamepadButton(GamepadButton button, bool down);
 };
 
 struct InputState {
@@ -56,7 +68,11 @@ struct InputState {
         KeyCode key;
         bool down;
     };
-    using Event = std::variant<TouchEvent, KeyEvent, Vector3>;
+    struct PadButtonEvent {
+        GamepadButton button;
+        bool down;
+    };
+    using Event = std::variant<TouchEvent, KeyEvent, Vector3, PadButtonEvent>;
 
     std::vector<Event> queued;
     std::string queuedText;
@@ -64,6 +80,9 @@ struct InputState {
     Vector3 acceleration{0, 0, -1};  // flat on a table, screen up
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held{}, pressed{}, released{};
     std::string typed;
+    bool padConnected = false;
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> padAxes{};
+    std::array<bool, static_cast<size_t>(GamepadButton::Count)> padHeld{}, padPressed{};
 
     // Applies queued events; a finger or key that already changed this frame keeps its
     // later events for the next frame, so every phase is seen once.

@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/desktop/GlRenderer.h"
+#include "engine/platform/desktop/SdlDevices.h"
 #include "engine/platform/desktop/SdlKeys.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -30,6 +31,7 @@ struct DesktopPlatform::Impl {
     SDL_GLContext context = nullptr;
     SDL_Sensor* accelerometer = nullptr;
     std::unique_ptr<GlRenderer> renderer = std::make_unique<GlRenderer>();  // freed before the context
+    std::unique_ptr<SdlDevices> devices;
     int samples = 0;
     int width = 0, height = 0;  // drawable pixels
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -48,6 +50,7 @@ struct DesktopPlatform::Impl {
             destroyTargets();
             SDL_GL_DeleteContext(context);
         }
+        devices.reset();
         if (accelerometer) SDL_SensorClose(accelerometer);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -139,7 +142,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
     // Touch and mouse stay apart: a finger never doubles as the mouse, nor the mouse as a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR) != 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER) != 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL: ") + SDL_GetError();
         return nullptr;
     }
@@ -180,6 +184,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
             impl->accelerometer = SDL_SensorOpen(i);
             break;
         }
+    impl->devices = std::make_unique<SdlDevices>(impl->accelerometer != nullptr);
     SDL_StartTextInput();
     Log::Write(std::string("Window ") + std::to_string(impl->width) + "x" + std::to_string(impl->height) + ", " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -192,6 +197,7 @@ bool DesktopPlatform::pumpEvents()
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (s.devices->handle(e)) continue;
         switch (e.type) {
         case SDL_QUIT: open = false; break;
         case SDL_WINDOWEVENT:
