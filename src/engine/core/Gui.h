@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TextAnchor.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Rect.h"
 
@@ -13,6 +14,7 @@ struct GuiLabel {
     std::string text;
     Color color;
     int fontSize;
+    TextAnchor alignment;
 };
 
 class GUI {
@@ -20,6 +22,7 @@ public:
     static void Label(Rect rect, const std::string& text);
     static void SetColor(Color c);
     static void SetFontSize(int size);
+    static void SetAlignment(TextAnchor alignment);
     // Labels of the last finished frame.
     static const std::vector<GuiLabel>& Labels();
 };
@@ -28,6 +31,7 @@ struct GuiState {
     std::vector<GuiLabel> building, shown;
     Color color = Color::white();
     int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
 }  // namespace kv

@@ -35,7 +35,7 @@ void Overlay2D::Build(DrawList2D& out)
         TextStyle style;
         style.color = l.color;
         style.fontSize = static_cast<float>(l.fontSize);
-        style.anchor = TextAnchor::UpperLeft;
+        style.anchor = l.alignment;
         style.wrap = true;
         out.Text({l.rect.x, h - l.rect.y - l.rect.height, l.rect.width, l.rect.height}, l.text, style);
     }
