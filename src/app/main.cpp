@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/Inspect_file.h"
+#include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/ui/UiPainter.h"
@@ -26,6 +27,7 @@ std::unique_ptr<kv::Platform> Open_platform(const CommandLine& options)
         return std::make_unique<kv::HeadlessPlatform>();
     }
     kv::UiPainter::Install();
+    kv::InstallOpenAlAudio();
     return desktop;
 }
 

@@ -17,9 +17,10 @@ void AudioSource::Play()
 
 void AudioSource::Stop()
 {
-    if (!playing_) return;
+    if (!isPlaying()) return;
     playing_ = false;
     position_ = 0;
+    oneShotsLeft_.clear();
     AudioSystem::Get().stopped(*this);
 }
 

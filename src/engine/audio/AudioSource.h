@@ -1,10 +1,14 @@
 #pragma once
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
 namespace kv {
 
-// Plays one clip (looped or not) plus any number of one-shots over it.
+// Plays one clip (looped or not) plus any number of one-shots over it. As in the host
+// engine, the source counts as playing while its clip or any of its one-shots is heard,
+// and Stop silences both.
 class AudioSource : public Component {
     KV_COMPONENT(AudioSource)
 public:
@@ -17,7 +21,7 @@ public:
     void Play();
     void Stop();
     void PlayOneShot(AudioClipPtr oneShot, float volumeScale = 1);
-    bool isPlaying() const { return playing_; }
+    bool isPlaying() const { return playing_ || !oneShotsLeft_.empty(); }
     float time() const { return position_; }
 
     void Inspect(Inspector& in) override;
@@ -28,7 +32,8 @@ public:
 private:
     friend class AudioSystem;
     bool playing_ = false;
-    float position_ = 0;  // seconds into the clip
+    float position_ = 0;               // seconds into the clip
+    std::vector<float> oneShotsLeft_;  // seconds of each one-shot still to play, at pitch 1
 };
 
 // The global volume every source is heard at, 0..1.

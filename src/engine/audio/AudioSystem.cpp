@@ -18,6 +18,7 @@ void AudioSystem::stopped(AudioSource& source)
 void AudioSystem::oneShot(AudioSource& source, const AudioClip& clip, float volume)
 {
     oneShots.push_back({source.gameObject()->name, clip.name, volume});
+    if (clip.length() > 0) source.oneShotsLeft_.push_back(clip.length());
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
     if (backend_) backend_->oneShot(source, clip, volume);
 }
@@ -32,8 +33,13 @@ void AudioSystem::endOfFrame()
 {
     float dt = Time::unscaledDeltaTime();
     for (AudioSource* s : sources_) {
+        // One-shots play at the source's pitch too, so a higher pitch ends them sooner.
+        float heard = dt * std::max(s->pitch, 0.0f);
+        for (float& left : s->oneShotsLeft_) left -= heard;
+        std::erase_if(s->oneShotsLeft_, [](float left) { return left <= 0; });
+
         if (!s->playing_ || !s->clip) continue;
-        s->position_ += dt * std::max(s->pitch, 0.0f);
+        s->position_ += heard;
         float length = s->clip->length();
         if (s->position_ < length) continue;
         if (s->loop && length > 0)
