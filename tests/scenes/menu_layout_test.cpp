@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Game_manager.h"
+#include "game/Scene_names.h"
+#include "support/Game_fixture.h"
+
+using namespace kv;
+
+namespace {
+
+// Every button of a screen must be reachable by a finger: inside the screen, clear of the
+// advert banner strip, and not lying over another button.
+class Menu_layout : public Game_fixture {};
+
+bool Overlap(Rect a, Rect b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+TEST_F(Menu_layout, ButtonsFitAndStayApartOnEveryPhoneShape)
+{
+    struct Screen_shape { int w, h; } shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}, {2960, 1440}};
+    const std::string scenes[] = {Scene_names::Main_menu, Scene_names::Select_track, Scene_names::Customize_bike,
+                                  Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher};
+    for (const std::string& scene : scenes)
+        for (auto shape : shapes) {
+            SCOPED_TRACE(scene + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h));
+            Restart();
+            Screen::SetSize(shape.w, shape.h);
+            Boot();
+            ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
+            Manager()->Scene_name_to_loader = scene;
+            SceneManager::LoadScene(Scene_names::Loading_screen);
+            Frames(1);
+            ASSERT_TRUE(Run_until_scene(scene));
+            Frames(2);
+            // The banner strip is 50 design units high at the bottom; the canvas follows the height.
+            float banner = 50.0f * static_cast<float>(shape.h) / 720.0f;
+            std::vector<std::pair<std::string, Rect>> buttons;
+            for (Button* b : FindObjectsOfType<Button>()) {
+                if (b->gameObject()->name.rfind("Ad_", 0) == 0) continue;  // the advert's own buttons
+                Rect r = b->GetComponent<RectTransform>()->WorldRect();
+                buttons.push_back({b->gameObject()->name, r});
+                EXPECT_GE(r.x, 0) << b->gameObject()->name;
+                EXPECT_LE(r.x + r.width, static_cast<float>(shape.w)) << b->gameObject()->name;
+                EXPECT_GE(r.y, banner) << b->gameObject()->name;
+                EXPECT_LE(r.y + r.height, static_cast<float>(shape.h)) << b->gameObject()->name;
+            }
+            EXPECT_FALSE(buttons.empty());
+            for (size_t i = 0; i < buttons.size(); ++i)
+                for (size_t j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(Overlap(buttons[i].second, buttons[j].second))
+                        << buttons[i].first << " and " << buttons[j].first;
+        }
+}
