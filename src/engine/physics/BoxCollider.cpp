@@ -1,0 +1,37 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Inspector.h"
+#include "engine/physics/BulletConvert.h"
+
+namespace kv {
+
+void BoxCollider::Inspect(Inspector& in)
+{
+    in.Field("isTrigger", isTrigger);
+    in.Field("center", center);
+    in.Field("size", size);
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::buildShape(Vector3 scale)
+{
+    Vector3 half{std::fabs(size.x * scale.x) / 2, std::fabs(size.y * scale.y) / 2, std::fabs(size.z * scale.z) / 2};
+    auto box = std::make_unique<btBoxShape>(bt::toBt(half));
+    // Bullet keeps its margin inside the box; thin slabs (road pieces) need a thinner one.
+    float thinnest = std::min({half.x, half.y, half.z});
+    box->setMargin(std::min(0.04f, std::max(thinnest * 0.5f, 1e-4f)));
+    return box;
+}
+
+void BoxCollider::shapeKey(std::vector<float>& out) const { out = {size.x, size.y, size.z}; }
+
+float BoxCollider::volume(Vector3 scale) const
+{
+    return std::fabs(size.x * scale.x * size.y * scale.y * size.z * scale.z);
+}
+
+}  // namespace kv

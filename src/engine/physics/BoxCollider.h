@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace kv {
+
+class BoxCollider : public Collider {
+    KV_COMPONENT(BoxCollider)
+public:
+    Vector3 center;
+    Vector3 size = Vector3::one();
+
+    void Inspect(Inspector& in) override;
+
+protected:
+    std::unique_ptr<btCollisionShape> buildShape(Vector3 scale) override;
+    void shapeKey(std::vector<float>& out) const override;
+    Vector3 shapeOrigin(Vector3) const override { return center; }
+    float volume(Vector3 scale) const override;
+};
+
+}  // namespace kv

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+
+namespace kv {
+
+class Collider;
+class Rigidbody;
+
+// The physics engine part: one Bullet world, stepped once per fixed step with exactly the
+// fixed time, so that the same inputs always give the same poses. Reached through
+// Engine::Get().module<PhysicsWorld>().
+class PhysicsWorld : public EngineModule {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void fixedStep(float dt) override;
+
+    Vector3 gravity() const { return gravity_; }
+    void setGravity(Vector3 g);
+    bool queriesHitTriggers = true;
+
+    // Brings Bullet in line with the components and transforms.
+    void sync();
+    std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
+
+    // Counts for tests and diagnostics.
+    int bulletObjectCount() const;
+    long stepCount() const { return steps_; }
+
+    // Bookkeeping called by the components.
+    void add(Collider* c);
+    void remove(Collider* c);
+    void add(Rigidbody* b);
+    void remove(Rigidbody* b);
+    void detachBody(Rigidbody* b);
+    // Drops the collider's Bullet shape and objects now (its data is about to change).
+    void unplace(Collider* c);
+    void refreshAabb(btCollisionObject* object);
+    bool shouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
+    static bool queryable(const btCollisionObject* object, bool hitTriggers);
+    static Collider* colliderOf(const btCollisionObject* object, int childIndex);
+
+private:
+    struct Pair {
+        Collider* a;
+        Collider* b;
+        bool operator==(const Pair&) const = default;
+    };
+    struct PairHash {
+        size_t operator()(const Pair& p) const
+        {
+            auto x = reinterpret_cast<std::uintptr_t>(p.a), y = reinterpret_cast<std::uintptr_t>(p.b);
+            return std::hash<std::uintptr_t>()(x * 31 + y);
+        }
+    };
+    struct Touch {
+        Pair pair;
+        std::vector<ContactPoint> contacts;  // seen from pair.a
+        Vector3 impulseOnA;
+    };
+
+    Rigidbody* findBody(Collider* c) const;
+    void placeCollider(Collider* c);
+    void addStandalone(Collider* c);
+    void removeStandalone(Collider* c);
+    void syncStandalonePose(Collider* c, bool force);
+    void rebuildBody(Rigidbody* b);
+    void syncBodyParts(Rigidbody* b);
+    void collectTouches(std::vector<Touch>& out);
+    void dispatch(std::vector<Touch>& touches);
+    bool stillValid(size_t touch) const;
+    void sendTrigger(size_t touch, bool toA);
+    void sendCollision(size_t touch, bool toA);
+    void forget(Collider* c);
+
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::unordered_set<Pair, PairHash> touching_;
+    std::vector<Touch>* dispatching_ = nullptr;
+    Vector3 gravity_{0, -9.81f, 0};
+    long steps_ = 0;
+    long nextSerial_ = 0;
+};
+
+}  // namespace kv

@@ -1,0 +1,37 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Inspector.h"
+#include "engine/core/math/Mathf.h"
+
+namespace kv {
+
+namespace {
+float largest(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+}  // namespace
+
+void SphereCollider::Inspect(Inspector& in)
+{
+    in.Field("isTrigger", isTrigger);
+    in.Field("center", center);
+    in.Field("radius", radius);
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::buildShape(Vector3 scale)
+{
+    return std::make_unique<btSphereShape>(std::fabs(radius) * largest(scale));
+}
+
+void SphereCollider::shapeKey(std::vector<float>& out) const { out = {radius}; }
+
+float SphereCollider::volume(Vector3 scale) const
+{
+    float r = std::fabs(radius) * largest(scale);
+    return 4.0f / 3.0f * Mathf::PI * r * r * r;
+}
+
+}  // namespace kv

@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+namespace kv {
+
+// A height field: a grid of heights starting at the object's origin and running along
+// +X (columns) and +Z (rows), one cell apart.
+class TerrainCollider : public Collider {
+    KV_COMPONENT(TerrainCollider)
+public:
+    ~TerrainCollider() override;
+
+    // heights[row * columns + column]; at least 2 x 2 samples.
+    void SetHeights(int columns, int rows, std::vector<float> heights, float cellSize);
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    float cellSize() const { return cellSize_; }
+    const std::vector<float>& heights() const { return heights_; }
+
+protected:
+    std::unique_ptr<btCollisionShape> buildShape(Vector3 scale) override;
+    void shapeKey(std::vector<float>& out) const override;
+    Vector3 shapeOrigin(Vector3 scale) const override;
+    bool canJoinBody() const override { return false; }
+    float volume(Vector3) const override { return 0; }
+
+private:
+    int columns_ = 0, rows_ = 0;
+    float cellSize_ = 1;
+    std::vector<float> heights_;
+    float minHeight_ = 0, maxHeight_ = 0;
+};
+
+}  // namespace kv

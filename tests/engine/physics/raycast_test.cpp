@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics_scene.h"
+
+using namespace kv;
+using namespace physics_test;
+
+namespace {
+
+// A road strip (|x| <= 3) over terrain that lies 0.2 below it, as the tracks are built.
+struct RoadScene {
+    GameObject* road;
+    GameObject* terrain;
+    RoadScene()
+    {
+        road = GameObject::Create("Road_piece");
+        road->tag = "Road";
+        road->AddComponent<MeshCollider>()->SetMesh({{-3, 0, -50}, {-3, 0, 50}, {3, 0, 50}, {3, 0, -50}},
+                                                    {0, 1, 2, 0, 2, 3});
+        terrain = MakeGround(Ground::HeightField, -0.2f, "Terrain");
+    }
+};
+
+std::vector<std::string> Tags(const std::vector<RaycastHit>& hits)
+{
+    std::vector<std::string> out;
+    for (const RaycastHit& h : hits) out.push_back(h.collider->tag());
+    return out;
+}
+
+}  // namespace
+
+TEST(Raycast, AllReturnsEveryColliderOnTheRayNearestFirst)
+{
+    RoadScene scene;
+    using Tagged = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Vector3 origin;
+        float length;
+        Tagged tags;
+        std::vector<float> distances;
+    } cases[] = {
+        {"over the road: road, then terrain beneath it", {0, 2, 0}, 2.5f, {"Road", "Terrain"}, {2.0f, 2.2f}},
+        {"beside the road: terrain only", {5, 2, 0}, 2.5f, {"Terrain"}, {2.2f}},
+        {"too short to reach the terrain", {0, 2, 0}, 2.1f, {"Road"}, {2.0f}},
+        {"too short for anything", {0, 2, 0}, 1.9f, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hits = Physics::RaycastAll(c.origin, Vector3::down(), c.length);
+        EXPECT_EQ(Tags(hits), c.tags);
+        for (size_t i = 0; i < hits.size() && i < c.distances.size(); ++i) {
+            EXPECT_NEAR(hits[i].distance, c.distances[i], 1e-3f);
+            EXPECT_NEAR(hits[i].point.y, c.origin.y - c.distances[i], 1e-3f);
+            EXPECT_NEAR(hits[i].normal.y, 1.0f, 1e-3f);
+        }
+    }
+}
+
+TEST(Raycast, HitsTheBodysOwnPartsWithTheirBody)
+{
+    RoadScene scene;
+    Rigidbody* bike = MakeBike({0, 0, 0});
+    auto hits = Physics::RaycastAll({0, 2, 0.7f}, Vector3::down(), 2.5f);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].gameObject()->name, "Front_wheel");
+    EXPECT_EQ(hits[0].rigidbody(), bike);
+    EXPECT_NEAR(hits[0].distance, 1.4f, 1e-3f);  // top of the wheel
+    EXPECT_EQ(Tags({hits.begin() + 1, hits.end()}), (std::vector<std::string>{"Road", "Terrain"}));
+}
+
+TEST(Raycast, TriggersFollowTheFlagAndTheGlobalSetting)
+{
+    RoadScene scene;
+    GameObject* gate = GameObject::Create("Gate");
+    gate->tag = "Chackpoint";
+    gate->transform()->SetPosition({0, 1, 0});
+    gate->AddComponent<BoxCollider>()->isTrigger = true;
+
+    auto first = [](QueryTriggerInteraction q) {
+        RaycastHit hit;
+        return Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10, q) ? hit.collider->tag() : std::string("none");
+    };
+    EXPECT_EQ(first(QueryTriggerInteraction::UseGlobal), "Chackpoint");
+    EXPECT_EQ(first(QueryTriggerInteraction::Ignore), "Road");
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(first(QueryTriggerInteraction::UseGlobal), "Road");
+    EXPECT_EQ(first(QueryTriggerInteraction::Collide), "Chackpoint");
+}
+
+TEST(Raycast, SeesOnlyEnabledActiveCollidersWhereTheyAreNow)
+{
+    RoadScene scene;
+    auto tagsBelow = [] { return Tags(Physics::RaycastAll({0, 2, 0}, Vector3::down(), 2.5f)); };
+    using Tagged = std::vector<std::string>;
+
+    scene.road->GetComponent<MeshCollider>()->SetEnabled(false);
+    EXPECT_EQ(tagsBelow(), Tagged{"Terrain"});
+    scene.road->GetComponent<MeshCollider>()->SetEnabled(true);
+    scene.terrain->SetActive(false);
+    EXPECT_EQ(tagsBelow(), Tagged{"Road"});
+    scene.terrain->SetActive(true);
+
+    // Moved by game code, without a physics step in between.
+    scene.road->transform()->SetPosition({10, 0, 0});
+    EXPECT_EQ(tagsBelow(), Tagged{"Terrain"});
+    EXPECT_EQ(Tags(Physics::RaycastAll({10, 2, 0}, Vector3::down(), 2.5f)), (Tagged{"Road", "Terrain"}));
+}
+
+TEST(Raycast, HeightFieldStartsAtItsObjectAndSlopes)
+{
+    GameObject* hill = GameObject::Create("Hill");
+    hill->transform()->SetPosition({10, 1, 10});
+    std::vector<float> heights;
+    for (int row = 0; row < 11; ++row)
+        for (int column = 0; column < 11; ++column) heights.push_back(0.5f * column);  // rises along +X
+    hill->AddComponent<TerrainCollider>()->SetHeights(11, 11, heights, 2.0f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({13, 20, 15}, Vector3::down(), hit));
+    // Three units in is 1.5 cells: 0.75 up the slope, plus the object's height.
+    EXPECT_NEAR(hit.point.y, 1.75f, 1e-3f);
+    Vector3 n = Vector3(-0.25f, 1, 0).normalized();
+    EXPECT_NEAR(Vector3::Distance(hit.normal, n), 0, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({9, 20, 15}, Vector3::down()));   // before the first column
+    EXPECT_FALSE(Physics::Raycast({31, 20, 15}, Vector3::down()));  // past the last one
+}
+
+TEST(Raycast, ScaledAndRotatedShapes)
+{
+    GameObject* box = GameObject::Create("Box");
+    box->transform()->SetPosition({0, 0, 10});
+    box->transform()->SetLocalScale({2, 2, 2});
+    box->transform()->SetEulerAngles({0, 45, 0});
+    auto* collider = box->AddComponent<BoxCollider>();
+    collider->center = {0, 0.5f, 0};  // in the object's scaled frame: one unit up
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 10}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+    // Turned by 45 degrees, the corner reaches sqrt(2) along x.
+    EXPECT_TRUE(Physics::Raycast({1.35f, 5, 10}, Vector3::down()));
+    EXPECT_FALSE(Physics::Raycast({1.45f, 5, 10}, Vector3::down()));
+}
