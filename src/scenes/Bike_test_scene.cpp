@@ -44,12 +44,18 @@ kv::GameObject* Box(const char* name, const char* tag, kv::Vector3 centre, kv::V
 
 void Build_bike_test_scene()
 {
-    // Main road: 4 km dead flat and straight, for launch, gear and top-speed runs.
-    Box("Road", "Road", {0, -0.5f, 1980}, {12, 1, 4040});
+    // Main road: 4 km dead flat and straight, for launch, gear and top-speed runs. Short
+    // triangles: contacts against one huge face or box lose precision.
+    std::vector<Profile_point> flat;
+    for (float z = -40; z <= 4000; z += 20) flat.push_back({z, 0});
+    Profile_road("Road", 0, 12, flat);
 
     // Feature lane 40 m to the right: a jump ramp, an uphill, a crest and a downhill.
-    Profile_road("Feature_road", 40, 10,
-                 {{-20, 0}, {100, 0}, {115, 2.5f}, {115.05f, 0}, {300, 0}, {380, 8}, {420, 8}, {500, 0}, {1000, 0}});
+    std::vector<Profile_point> lane = {{-20, 0}, {0, 0}, {20, 0}, {40, 0}, {60, 0}, {80, 0}, {100, 0}, {115, 2.5f},
+                                       {115.05f, 0}, {135, 0}, {155, 0}, {175, 0}, {200, 0}, {225, 0}, {250, 0},
+                                       {275, 0}, {300, 0}, {340, 4}, {380, 8}, {400, 8}, {420, 8}, {460, 4}, {500, 0}};
+    for (float z = 520; z <= 1000; z += 20) lane.push_back({z, 0});
+    Profile_road("Feature_road", 40, 10, lane);
     Box("Obstacle", "Obstacle", {40, 0.75f, 800}, {4, 1.5f, 1});
 
     // Terrain all round, a little below the road, so that a bike leaving the road drops onto it.

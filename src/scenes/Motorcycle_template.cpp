@@ -71,7 +71,7 @@ kv::GameObject* Build_motorcycle_root()
     drive->Motorcycle_mass = 220;
     // Launch slip (above 40 percent) from 14 up to about 39 km/h in first gear.
     drive->Friction = 1.5f;
-    drive->com = {0, 0.45f, 0};
+    drive->com = {0, 0, 0};
     // Peak torque at 9500 rpm and falling after it, so that each upshift pays off before
     // the red line and the shift hint comes in every gear.
     drive->Torque_map_1 = kv::AnimationCurve::Smooth({{0, 85},
