@@ -6,7 +6,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "race/Cauge_scipt.h"
 #include "race/Check_road.h"
 
@@ -34,13 +33,19 @@ kv::GameObject* Build_motorcycle_root()
     body->angularDrag = 5;    // what the respawn restores after a tumble
     body->maxAngularVelocity = 7;
 
-    // The wheels and the frame, then the rider.
-    auto* front = Child(root, "collider1")->AddComponent<kv::SphereCollider>();
-    front->center = {0, 0.31f, 0.70f};
+    // The wheels, the frame, the rider. The wheels are short capsules lying along the bike:
+    // their flat underside glides over the joins between road faces, where a ball would
+    // catch on the next face's edge at speed and kick the bike up.
+    auto* front = Child(root, "collider1")->AddComponent<kv::CapsuleCollider>();
+    front->center = {0, 0.31f, 0.62f};
     front->radius = 0.31f;
-    auto* rear = Child(root, "collider2")->AddComponent<kv::SphereCollider>();
-    rear->center = {0, 0.31f, -0.70f};
+    front->height = 1.0f;
+    front->direction = 2;
+    auto* rear = Child(root, "collider2")->AddComponent<kv::CapsuleCollider>();
+    rear->center = {0, 0.31f, -0.62f};
     rear->radius = 0.31f;
+    rear->height = 1.0f;
+    rear->direction = 2;
     auto* frame = Child(root, "collider3")->AddComponent<kv::BoxCollider>();
     frame->center = {0, 0.78f, 0};
     frame->size = {0.36f, 0.5f, 1.3f};
