@@ -2,9 +2,11 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/Scene_names.h"
+#include "scenes/Bike_test_scene.h"
 #include "scenes/Boot_scene.h"
 #include "scenes/Loading_screen_scene.h"
 #include "scenes/Main_menu_scene.h"
+#include "scenes/Motorcycle_template.h"
 #include "scenes/Placeholder_scene.h"
 #include "scenes/art/Menu_art.h"
 
@@ -16,6 +18,9 @@ void Register_game_scenes()
     SceneManager::RegisterScene(S::Boot, Build_boot_scene);
     SceneManager::RegisterScene(S::Loading_screen, Build_loading_screen_scene);
     SceneManager::RegisterScene(S::Main_menu, Build_main_menu_scene);
+    // Reached only through --scene: a ground for trying the bike out.
+    SceneManager::RegisterScene(S::Bike_test, Build_bike_test_scene);
+    kv::Resources::Register("Motorcycle_root", Build_motorcycle_root);
 
     // Screens still to come: a title and a way back, so that every menu button works.
     struct Pending { const std::string& scene; const char* title; };

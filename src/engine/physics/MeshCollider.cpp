@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Log.h"
@@ -25,6 +26,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
 std::unique_ptr<btCollisionShape> MeshCollider::buildShape(Vector3 scale)
 {
     triangles_.reset();
+    edges_.reset();
     scaledVertices_.clear();
     if (indices_.size() < 3 || indices_.size() % 3 != 0) return nullptr;
     for (int i : indices_) {
@@ -43,7 +45,11 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(Vector3 scale)
     triangles_ = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(indices_.size() / 3), indices_.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertices_.size()), scaledVertices_.data(), static_cast<int>(3 * sizeof(float)));
-    return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
+    // A body sliding over the surface must not catch on the edges between its triangles.
+    edges_ = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(shape.get(), edges_.get());
+    return shape;
 }
 
 void MeshCollider::shapeKey(std::vector<float>& out) const { out = {shapeVersion()}; }

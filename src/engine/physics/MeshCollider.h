@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 
 class btTriangleIndexVertexArray;
+struct btTriangleInfoMap;
 
 namespace kv {
 
@@ -33,6 +34,8 @@ private:
     // Bullet reads the triangles from these while the shape lives.
     std::vector<float> scaledVertices_;
     std::unique_ptr<btTriangleIndexVertexArray> triangles_;
+    // Which triangle edges are shared, so that contacts sliding across them stay smooth.
+    std::unique_ptr<btTriangleInfoMap> edges_;
 };
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -87,8 +88,23 @@ private:
 
 }  // namespace
 
+namespace {
+// Bends a new contact's normal back to the face's own when it lies on an edge between two
+// faces of one mesh, whichever side of the pair the mesh is on.
+bool Smooth_mesh_contact(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int partA, int indexA,
+                         const btCollisionObjectWrapper* b, int partB, int indexB)
+{
+    if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, b, a, partB, indexB);
+    else if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, a, b, partA, indexA);
+    return true;
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld()
 {
+    gContactAddedCallback = Smooth_mesh_contact;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -331,6 +347,9 @@ void PhysicsWorld::addStandalone(Collider* c)
     object->setUserPointer(c);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c->placed_.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    // Meshes with edge information get their contacts smoothed across shared edges.
+    auto* mesh = dynamic_cast<btBvhTriangleMeshShape*>(c->shape_.get());
+    if (mesh && mesh->getTriangleInfoMap()) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     object->setCollisionFlags(flags);
     object->setFriction(0.6f);
     object->setRestitution(0);

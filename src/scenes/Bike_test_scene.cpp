@@ -1,0 +1,75 @@
+#include "scenes/Bike_test_scene.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "race/Test_ground_start.h"
+#include "scenes/Race_hud.h"
+
+namespace {
+
+struct Profile_point { float z, y; };
+
+// A road strip of the given width along +Z through the profile's heights.
+kv::GameObject* Profile_road(const char* name, float x, float width, const std::vector<Profile_point>& profile)
+{
+    kv::GameObject* road = kv::GameObject::Create(name);
+    road->tag = "Road";
+    std::vector<kv::Vector3> vertices;
+    std::vector<int> indices;
+    for (size_t i = 0; i < profile.size(); ++i) {
+        vertices.push_back({x - width / 2, profile[i].y, profile[i].z});
+        vertices.push_back({x + width / 2, profile[i].y, profile[i].z});
+        if (i == 0) continue;
+        int a = static_cast<int>(2 * (i - 1)), b = a + 1, c = a + 2, d = a + 3;
+        indices.insert(indices.end(), {a, c, b, b, c, d});
+    }
+    road->AddComponent<kv::MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
+    return road;
+}
+
+kv::GameObject* Box(const char* name, const char* tag, kv::Vector3 centre, kv::Vector3 size)
+{
+    kv::GameObject* object = kv::GameObject::Create(name);
+    object->tag = tag;
+    object->transform()->SetPosition(centre);
+    object->AddComponent<kv::BoxCollider>()->size = size;
+    return object;
+}
+
+}  // namespace
+
+void Build_bike_test_scene()
+{
+    // Main road: 4 km dead flat and straight, for launch, gear and top-speed runs. Short
+    // triangles: contacts against one huge face or box lose precision.
+    std::vector<Profile_point> flat;
+    for (float z = -40; z <= 4000; z += 20) flat.push_back({z, 0});
+    Profile_road("Road", 0, 12, flat);
+
+    // Feature lane 40 m to the right: a jump ramp, an uphill, a crest and a downhill.
+    std::vector<Profile_point> lane = {{-20, 0}, {0, 0}, {20, 0}, {40, 0}, {60, 0}, {80, 0}, {100, 0}, {115, 2.5f},
+                                       {115.05f, 0}, {135, 0}, {155, 0}, {175, 0}, {200, 0}, {225, 0}, {250, 0},
+                                       {275, 0}, {300, 0}, {340, 4}, {380, 8}, {400, 8}, {420, 8}, {460, 4}, {500, 0}};
+    for (float z = 520; z <= 1000; z += 20) lane.push_back({z, 0});
+    Profile_road("Feature_road", 40, 10, lane);
+    Box("Obstacle", "Obstacle", {40, 0.75f, 800}, {4, 1.5f, 1});
+
+    // Terrain all round, a little below the road, so that a bike leaving the road drops onto it.
+    kv::GameObject* terrain = kv::GameObject::Create("Terrain");
+    terrain->tag = "Terrain";
+    terrain->transform()->SetPosition({-60, 0, -60});
+    const int columns = 15, rows = 413;
+    terrain->AddComponent<kv::TerrainCollider>()->SetHeights(
+        columns, rows, std::vector<float>(static_cast<size_t>(columns * rows), -0.3f), 10);
+
+    kv::GameObject* spawn = kv::GameObject::Create("Spawn_point");
+    spawn->tag = "Spawn_point";
+    spawn->transform()->SetPosition({0, 0.02f, 0});
+
+    Build_race_hud();
+    kv::GameObject::Create("Test_ground")->AddComponent<Test_ground_start>();
+}

@@ -1,0 +1,102 @@
+#include "scenes/Motorcycle_template.h"
+
+#include "bike/Accelaration.h"
+#include "bike/Bike_turning.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "race/Cauge_scipt.h"
+#include "race/Check_road.h"
+
+namespace {
+
+kv::GameObject* Child(kv::GameObject* parent, const char* name, kv::Vector3 local = {})
+{
+    kv::GameObject* object = kv::GameObject::Create(name, parent->transform());
+    object->transform()->SetLocalPosition(local);
+    return object;
+}
+
+}  // namespace
+
+kv::GameObject* Build_motorcycle_root()
+{
+    // The origin sits where the tyres meet the road, so that the road check's ray, which
+    // reaches half a unit below it, always finds the surface the bike stands on.
+    kv::GameObject* root = kv::GameObject::Create("Motorcycle_root");
+    root->tag = "Bike";
+
+    auto* body = root->AddComponent<kv::Rigidbody>();
+    body->mass = 220;         // bike and rider, kg
+    body->drag = 0;           // the drive law sets the road speed itself
+    body->angularDrag = 5;    // what the respawn restores after a tumble
+    body->maxAngularVelocity = 7;
+
+    // The wheels, the frame, the rider. The wheels are short capsules lying along the bike:
+    // their flat underside glides over the joins between road faces, where a ball would
+    // catch on the next face's edge at speed and kick the bike up.
+    auto* front = Child(root, "collider1")->AddComponent<kv::CapsuleCollider>();
+    front->center = {0, 0.31f, 0.62f};
+    front->radius = 0.31f;
+    front->height = 1.0f;
+    front->direction = 2;
+    auto* rear = Child(root, "collider2")->AddComponent<kv::CapsuleCollider>();
+    rear->center = {0, 0.31f, -0.62f};
+    rear->radius = 0.31f;
+    rear->height = 1.0f;
+    rear->direction = 2;
+    auto* frame = Child(root, "collider3")->AddComponent<kv::BoxCollider>();
+    frame->center = {0, 0.78f, 0};
+    frame->size = {0.36f, 0.5f, 1.3f};
+    auto* rider = Child(root, "collider4")->AddComponent<kv::CapsuleCollider>();
+    rider->center = {0, 1.28f, -0.25f};
+    rider->radius = 0.22f;
+    rider->height = 0.9f;
+
+    // The visible bike pivots about the rear contact patch in a wheelie.
+    kv::GameObject* helper = Child(root, "Wheelie_helper", {0, 0, -0.70f});
+    const char* parts[] = {"Bike_model", "Character", "Character_hands_only", "Moto_light_1", "Moto_light_2"};
+    for (const char* part : parts) Child(helper, part, {0, 0, 0.70f});
+
+    kv::GameObject* camera_parent = Child(root, "Camera_parent_object");
+    kv::GameObject* camera = Child(camera_parent, "Bike_camera", {0, 1.7f, -3.4f});
+
+    kv::GameObject* particles = Child(root, "Crash_particles", {0, 0.5f, 0});
+    particles->SetActive(false);
+
+    // The road check comes first so that the drive and the lean see this step's contact.
+    auto* check_road = root->AddComponent<Check_road>();
+    check_road->Crash_particles = particles;
+
+    auto* drive = root->AddComponent<Accelaration>();
+    // Sixth gear tops out near 279 km/h at 12000 rpm; first at about 98 km/h.
+    drive->Final_drive_ratio = 5.4f;
+    drive->Tyre_diameter = 0.6f;
+    drive->Motorcycle_mass = 220;
+    // Launch slip (above 40 percent) from 14 up to about 39 km/h in first gear.
+    drive->Friction = 1.5f;
+    drive->com = {0, 0, 0};
+    // Peak torque at 9500 rpm and falling after it, so that each upshift pays off before
+    // the red line and the shift hint comes in every gear.
+    drive->Torque_map_1 = kv::AnimationCurve::Smooth({{0, 85},
+                                                      {2, 95},
+                                                      {4, 110},
+                                                      {6, 125},
+                                                      {8, 138},
+                                                      {9.5f, 140},
+                                                      {11, 130},
+                                                      {12, 115},
+                                                      {13, 95},
+                                                      {15, 70}});
+
+    auto* turning = root->AddComponent<Bike_turning>();
+    turning->bike_camera = camera;
+    turning->Camera_parent_object = camera_parent;
+    turning->Wheelie_helper = helper;
+    // Lifts the front to the balance point at -20 degrees in half a second.
+    turning->wheelie_intensivity = 40;
+
+    root->AddComponent<Cauge_scipt>();
+    return root;
+}
