@@ -9,48 +9,12 @@ std::shared_ptr<RewardedAd> RewardedAd::Create(std::string adUnitId)
     return std::shared_ptr<RewardedAd>(new RewardedAd(std::move(adUnitId)));
 }
 
-void RewardedAd::fire(const std::shared_ptr<RewardedAd>& ad, std::function<void()> RewardedAd::*handler)
-{
-    if (ad && !ad->destroyed_ && ad.get()->*handler) (ad.get()->*handler)();
-}
-
-void RewardedAd::fireMessage(const std::shared_ptr<RewardedAd>& ad,
-                             std::function<void(const std::string&)> RewardedAd::*handler, const std::string& message)
-{
-    if (ad && !ad->destroyed_ && ad.get()->*handler) (ad.get()->*handler)(message);
-}
-
-void RewardedAd::LoadAd(const AdRequest&)
-{
-    if (destroyed_ || state_ == AdLoadState::Loading) return;
-    AdProvider& provider = AdProvider::Get();
-    if (state_ == AdLoadState::Loaded) {
-        provider.post([self = weak_from_this()] { fire(self.lock(), &RewardedAd::OnAdLoaded); });
-        return;
-    }
-    if (state_ == AdLoadState::Shown) {
-        provider.post([self = weak_from_this()] {
-            fireMessage(self.lock(), &RewardedAd::OnAdFailedToLoad, "Ad already shown; create a new one");
-        });
-        return;
-    }
-    state_ = AdLoadState::Loading;
-    // Weak: the result of a load the game has given up on reaches nobody.
-    provider.scheduleLoad([self = weak_from_this()](const AdProvider::LoadResult& error) {
-        auto ad = self.lock();
-        if (!ad || ad->destroyed_) return;
-        ad->state_ = error ? AdLoadState::Failed : AdLoadState::Loaded;
-        if (error) fireMessage(ad, &RewardedAd::OnAdFailedToLoad, *error);
-        else fire(ad, &RewardedAd::OnAdLoaded);
-    });
-}
-
 void RewardedAd::Show()
 {
     AdProvider& provider = AdProvider::Get();
     auto self = shared_from_this();
     auto failToShow = [&](std::string message) {
-        provider.post([self, message] { fireMessage(self, &RewardedAd::OnAdFailedToShow, message); });
+        provider.post([self, message] { fire(self, &RewardedAd::OnAdFailedToShow, message); });
     };
     if (!IsLoaded()) return failToShow("Ad is not ready to be shown");
     // The video stays loaded: it can still be shown once the screen is free.
@@ -75,14 +39,9 @@ void RewardedAd::Show()
 
 void RewardedAd::Destroy()
 {
-    destroyed_ = true;
-    OnAdLoaded = nullptr;
-    OnAdFailedToLoad = nullptr;
-    OnAdOpening = nullptr;
     OnAdFailedToShow = nullptr;
     OnUserEarnedReward = nullptr;
-    OnAdClosed = nullptr;
-    AdProvider::Get().dismiss(this);
+    destroyCommon();
 }
 
 }  // namespace kv::sdk::ads
