@@ -205,7 +205,8 @@ Track_scene Build_track(const Track_data& t)
     scene.checkpoints = Build_checkpoints(t, line);
     scene.finish_line = Build_finish_line(t, line);
     scene.spawn_point = Build_spawn_point(t, line);
-    if (t.laps) scene.traffic_lights = Build_start_gantry(t, line);
+    // The free-ride map has one too: the bike starts the light sequence wherever it is created.
+    scene.traffic_lights = Build_start_gantry(t, line);
     scene.turn_signs = Build_turn_signs(t, line);
 
     Build_sky(t, scene);
