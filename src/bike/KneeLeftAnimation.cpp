@@ -5,7 +5,7 @@
 #include "engine/core/math/Mathf.h"
 
 namespace {
-constexpr float Knee_out_roll = 10;  // degrees of left lean
+constexpr float Left_lean_roll = 10;  // degrees
 }  // namespace
 
 void KneeLeftAnimation::Start()
@@ -18,12 +18,12 @@ void KneeLeftAnimation::Update()
 {
     if (!motorcycleRoot) return;
     // The roll read as a signed angle: taken as 0..360, an upright bike a hair to the right
-    // (359.99) and every right lean would put the left knee out.
+    // (359.99) and every right lean would count as a left lean.
     float z = kv::Mathf::DeltaAngle(0, motorcycleRoot->eulerAngles().z);
-    kv::Quaternion out = kv::Quaternion::Euler(MaxRot);
+    kv::Quaternion max = kv::Quaternion::Euler(MaxRot);
     // Each pose is one degree short of its end, as the rider's model was posed.
-    if (z > Knee_out_roll) transform()->SetLocalRotation(kv::Quaternion::RotateTowards(normalRot, out, 1));
-    if (z < Knee_out_roll) transform()->SetLocalRotation(kv::Quaternion::RotateTowards(out, normalRot, 1));
+    if (z > Left_lean_roll) transform()->SetLocalRotation(kv::Quaternion::RotateTowards(normalRot, max, 1));
+    if (z < Left_lean_roll) transform()->SetLocalRotation(kv::Quaternion::RotateTowards(max, normalRot, 1));
 }
 
 void KneeLeftAnimation::Inspect(kv::Inspector& in)

@@ -1,6 +1,6 @@
 #pragma once
-// Puts the rider's left knee out while the bike leans left, and back in otherwise. Two fixed
-// poses with no transition in between.
+// Switches the rider's left knee between two fixed poses, with no transition: the scene's
+// pose while the bike leans left by more than 10 degrees, MaxRot otherwise.
 #include "engine/core/Component.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
@@ -8,9 +8,9 @@
 class KneeLeftAnimation : public kv::Component {
     KV_COMPONENT(KneeLeftAnimation)
 public:
-    // The knee-out pose, Euler angles; fixed again before the first frame.
+    // The pose off a left lean, Euler angles; fixed again before the first frame.
     kv::Vector3 MaxRot{54.6f, 64.1f, -5.4f};
-    // The rest pose: the knee's local rotation as the scene placed it.
+    // The rest pose: the knee's local rotation as the scene placed it, held in a left lean.
     kv::Quaternion normalRot;
     // Set in the scene: the leaning part of the bike, whose roll is read.
     kv::Transform* motorcycleRoot = nullptr;
