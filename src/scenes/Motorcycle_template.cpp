@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "race/Cauge_scipt.h"
 #include "race/Check_road.h"
+#include "scenes/Bike_presentation.h"
 
 namespace {
 
@@ -98,5 +99,6 @@ kv::GameObject* Build_motorcycle_root()
     turning->wheelie_intensivity = 40;
 
     root->AddComponent<Cauge_scipt>();
+    Add_bike_presentation(root);
     return root;
 }
