@@ -18,7 +18,7 @@ void Build_challenges_scene()
     Menu_screen::Header(canvas, "Header", "CHALLENGES");
     Menu_screen::Coins_badge(canvas, "Coins_text")->gameObject()->AddComponent<Coins_text_updater>();
 
-    kv::GameObject* card = Panel(canvas, "Challenge_card", At(0.5f, 0.5f, 0, 10, 820, 430), Colors::Panel)->gameObject();
+    kv::GameObject* card = Panel(canvas, "Challenge_card", At(0.5f, 0.5f, 0, 48, 820, 390), Colors::Panel)->gameObject();
     card->GetComponent<kv::Image>()->raycastTarget = false;
     Picture(card, "Trophy", Box{{0, 1}, {0, 1}, {36, -30}, {92, 92}, {0, 1}}, "icon_trophy");
     c->Challenge_name_Text = Title(card, "Challenge_name_Text", "", Box{{0, 1}, {1, 1}, {150, -30}, {-180, 60}, {0, 1}}, 46,
@@ -40,9 +40,9 @@ void Build_challenges_scene()
         *marks[i] = Picture(card, "Checkmark_" + n, Box{{1, 1}, {1, 1}, {-50, y}, {42, 42}, {1, 0.5f}}, "icon_check")->gameObject();
     }
 
-    Menu_screen::Arrow(canvas, "Left_button", false, At(0.5f, 0.5f, -500, 10, 104, 104), [c] { c->Left_button(); });
-    Menu_screen::Arrow(canvas, "Right_button", true, At(0.5f, 0.5f, 500, 10, 104, 104), [c] { c->Right_button(); });
-    c->claim_reward_button = Button(canvas, "claim_reward_button", "CLAIM", Box{{1, 0}, {1, 0}, {-40, 36}, {290, 112}, {1, 0}},
+    Menu_screen::Arrow(canvas, "Left_button", false, At(0.5f, 0.5f, -500, 48, 104, 104), [c] { c->Left_button(); });
+    Menu_screen::Arrow(canvas, "Right_button", true, At(0.5f, 0.5f, 500, 48, 104, 104), [c] { c->Right_button(); });
+    c->claim_reward_button = Button(canvas, "claim_reward_button", "CLAIM", Box{{1, 0}, {1, 0}, {-40, 70}, {290, 104}, {1, 0}},
                                     Colors::Good, [c] { c->Claim_reward_button_click(); }, 46);
     Menu_screen::Back(canvas, "Exit_button", [c] { c->Exit_button(); });
 }

@@ -38,11 +38,12 @@ std::shared_ptr<kv::Material> Build_showroom()
     auto backdrop = kv::Material::Create("Showroom_backdrop", kv::Color(0.05f, 0.05f, 0.1f, 1));
     Solid("Showroom_floor", kv::Mesh::Box({30, 0.2f, 30}), backdrop, {0, -0.1f, 0});
     Solid("Showroom_wall", kv::Mesh::Box({30, 14, 0.4f}), backdrop, {0, 6, 6});
+    Solid("Showroom_side_wall", kv::Mesh::Box({0.4f, 14, 30}), backdrop, {-7, 6, 0});
     auto stripe = kv::Material::Create("Showroom_stripe", kv::Color(1, 0.55f, 0.05f, 1));
     stripe->emissive = true;
     stripe->emissionColor = kv::Color(1, 0.55f, 0.05f, 1);
     Solid("Showroom_stripe", kv::Mesh::Box({30, 0.06f, 0.06f}), stripe, {0, 0.9f, 5.78f});
-    Solid("Showroom_stripe_high", kv::Mesh::Box({30, 0.03f, 0.03f}), stripe, {0, 3.4f, 5.78f});
+    Solid("Showroom_stripe_side", kv::Mesh::Box({0.06f, 0.06f, 30}), stripe, {-6.78f, 0.9f, 0});
 
     auto metal = kv::Material::Create("Turntable_metal", kv::Color(0.3f, 0.32f, 0.36f, 1));
     metal->SetFloat("_Metallic", 0.9f);
@@ -55,7 +56,7 @@ std::shared_ptr<kv::Material> Build_showroom()
 
     // A neon sign on the wall, blinking slowly.
     kv::GameObject* sign = kv::GameObject::Create("Neon_sign");
-    sign->transform()->SetPosition({-2.6f, 2.6f, 5.75f});
+    sign->transform()->SetPosition({-3.2f, 1.9f, 5.75f});
     auto* text = sign->AddComponent<kv::TextMesh>();
     text->fontSize = 60;
     text->characterSize = 0.1f;
@@ -108,6 +109,8 @@ void Build_customize_bike_scene()
     bike->transform()->SetLocalEulerAngles({0, -20, 0});
     Bike_materials materials = Make_bike_materials("Player_bike");
     Bike_model model = Build_bike_model(bike, materials);
+    // The paint is the star here: the rider steps off.
+    model.Rider->SetActive(false);
     model.Speed_text->text = "0";
     model.Gear_text->text = "N";
 
@@ -129,9 +132,9 @@ void Build_customize_bike_scene()
 
     kv::GameObject* canvas = Menu_screen::Canvas("Customize_bike_canvas", false);
     Selection_layout layout;
-    layout.lock_panel = At(0.5f, 0, 0, 200, 470, 96);
+    layout.lock_panel = At(0.5f, 0, 0, 196, 470, 88);
     layout.left_arrow = At(0, 0.5f, 96, 0, 110, 110);
     layout.right_arrow = At(1, 0.5f, -96, 0, 110, 110);
-    layout.swipe_hint = At(0.5f, 0, 0, 84, 420, 48);
+    layout.swipe_hint = At(0.5f, 0, 0, 110, 420, 48);
     Build_selection_screen(canvas, layout);
 }

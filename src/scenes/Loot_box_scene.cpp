@@ -140,11 +140,12 @@ void Build_loot_box_scene()
     ring->emissionColor = kv::Color(1, 0.6f, 0.2f, 1);
     Solid(nullptr, "Stage_ring", kv::Mesh::Torus(3.2f, 0.03f, 96, 8), ring, {0, 0.0f, 0});
     auto wall = kv::Material::Create("Stage_wall", kv::Color(0.05f, 0.06f, 0.12f, 1));
+    Solid(nullptr, "Room_floor", kv::Mesh::Box({40, 0.2f, 40}), wall, {0, -0.2f, 0});
     Solid(nullptr, "Stage_wall", kv::Mesh::Box({30, 14, 0.4f}), wall, {0, 6, -5});
 
     kv::GameObject* camera = kv::GameObject::Create("Main Camera");
     camera->transform()->SetPosition({0, 2.2f, 3.9f});
-    camera->transform()->LookAt(kv::Vector3{0, 0.75f, 0});
+    camera->transform()->LookAt(kv::Vector3{0, 0.4f, 0});
     auto* cam = camera->AddComponent<kv::Camera>();
     cam->fieldOfView = 42;
     cam->clearFlags = kv::CameraClearFlags::SolidColor;
@@ -177,13 +178,13 @@ void Build_loot_box_scene()
     loot->Prize_text = Title(canvas, "Prize_text", "", At(0.5f, 1, 0, -200, 1000, 80), 56);
     loot->Prize_text->color = kv::Color(1, 0.86f, 0.35f, 1);
 
-    loot->Open_box_button = Button(canvas, "Open_box_button", "OPEN", Box{{0.5f, 0}, {0.5f, 0}, {0, 36}, {340, 112}, {0.5f, 0}},
+    loot->Open_box_button = Button(canvas, "Open_box_button", "OPEN", Box{{0.5f, 0}, {0.5f, 0}, {0, 70}, {340, 104}, {0.5f, 0}},
                                    Colors::Accent, [loot] { loot->Open_box(); }, 50);
-    kv::GameObject* stock = Panel(canvas, "Stock_badge", Box{{0.5f, 0}, {0.5f, 0}, {250, 56}, {150, 72}, {0.5f, 0}}, Colors::Panel)
+    kv::GameObject* stock = Panel(canvas, "Stock_badge", Box{{0.5f, 0}, {0.5f, 0}, {250, 96}, {150, 66}, {0.5f, 0}}, Colors::Panel)
                                 ->gameObject();
     stock->GetComponent<kv::Image>()->raycastTarget = false;
     loot->Lootboxcounttext = Title(stock, "Lootboxcounttext", "", Fill(), 40);
-    Label(canvas, "Stock_label", "boxes", Box{{0.5f, 0}, {0.5f, 0}, {250, 24}, {150, 30}, {0.5f, 0}}, 22, Colors::Text_dim);
+    Label(canvas, "Stock_label", "boxes", Box{{0.5f, 0}, {0.5f, 0}, {250, 66}, {150, 30}, {0.5f, 0}}, 22, Colors::Text_dim);
     Menu_screen::Back(canvas, "Exit_from_loot", [loot] { loot->Exit_from_loot(); });
 
     // No boxes left: the video offer on the right, and over it the note when no video loads.

@@ -45,7 +45,7 @@ kv::Text* Coins_badge(kv::GameObject* canvas, const std::string& name)
 
 kv::Button* Back(kv::GameObject* canvas, const std::string& name, std::function<void()> onClick)
 {
-    return Button(canvas, name, "Back", Box{{0, 0}, {0, 0}, {40, 36}, {230, 96}, {0, 0}}, Colors::Quiet, std::move(onClick),
+    return Button(canvas, name, "Back", Box{{0, 0}, {0, 0}, {40, 74}, {230, 96}, {0, 0}}, Colors::Quiet, std::move(onClick),
                   36);
 }
 

@@ -13,7 +13,7 @@ using namespace Ui_builder;
 
 namespace {
 // The preview card sits a little left of centre, leaving room for the best times.
-constexpr float kCardX = -110, kCardY = 34, kCardW = 660, kCardH = 372;
+constexpr float kCardX = -110, kCardY = 62, kCardW = 620, kCardH = 349;
 }  // namespace
 
 void Build_select_track_scene()
@@ -48,12 +48,11 @@ void Build_select_track_scene()
     track->Best_lap_text = Title(times, "Best_lap_text", "", At(0.5f, 1, 0, -180, 240, 52), 44);
     Label(times, "Best_total_label", "BEST RACE", At(0.5f, 1, 0, -246, 240, 36), 26, Colors::Text_dim);
     track->Best_total_text = Title(times, "Best_total_text", "", At(0.5f, 1, 0, -288, 240, 52), 44);
-    Label(times, "Laps_note", "3 laps", At(0.5f, 0, 0, 30, 240, 30), 22, Colors::Text_dim);
 
     Selection_layout layout;
     layout.lock_panel = At(0.5f, 0.5f, kCardX, kCardY + 30, 420, 150);
     layout.left_arrow = At(0.5f, 0.5f, kCardX - kCardW / 2 - 64, kCardY, 104, 104);
     layout.right_arrow = At(0.5f, 0.5f, kCardX + kCardW / 2 + 64, kCardY, 104, 104);
-    layout.swipe_hint = At(0.5f, 0, kCardX, 100, 420, 48);
+    layout.swipe_hint = At(0.5f, 0, kCardX, 120, 420, 48);
     Build_selection_screen(canvas, layout);
 }

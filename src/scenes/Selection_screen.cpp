@@ -39,7 +39,7 @@ Selection_buttons* Build_selection_screen(kv::GameObject* canvas, const Selectio
     Menu_screen::Arrow(canvas, "Left_button", false, layout.left_arrow, [s] { s->Left_button(); });
     Menu_screen::Arrow(canvas, "Right_button", true, layout.right_arrow, [s] { s->Right_button(); });
 
-    s->use_button = Button(canvas, "Use_button", "Start", Box{{1, 0}, {1, 0}, {-40, 36}, {290, 112}, {1, 0}}, Colors::Accent,
+    s->use_button = Button(canvas, "Use_button", "Start", Box{{1, 0}, {1, 0}, {-40, 70}, {290, 104}, {1, 0}}, Colors::Accent,
                            [s] { s->Use_button(); }, 46);
     s->use_button_text = Menu_screen::Label_of(s->use_button, "use_button_text");
     kv::Button* back = Menu_screen::Back(canvas, "Back_button", [s] { s->Back_button(); });

@@ -296,7 +296,6 @@ kv::Sprite Menu_streaks()
         float x = 60.0f + i * 95 + 30 * Hash(i + 11), w = 18 + 40 * Hash(i + 12);
         r.Polygon({{x, 0}, {x + w, 0}, {x + w + 260, 360}, {x + 260, 360}}, Color(1, 1, 1, 0.025f + 0.03f * Hash(i + 13)));
     }
-    r.Polygon({{0, 0}, {640, 0}, {640, 60}, {0, 60}}, Color(0, 0, 0, 0.25f));
     return r.To_sprite();
 }
 
