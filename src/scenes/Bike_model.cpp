@@ -291,7 +291,7 @@ Bike_model Build_bike_model(kv::GameObject* parent, const Bike_materials& m)
         frame.Beam({s * 0.07f, 0.93f, 0.47f}, {s * 0.15f, 0.86f, 0.18f}, 0.05f, 0.14f);
         frame.Beam({s * 0.15f, 0.86f, 0.18f}, {s * 0.14f, pivot.y, pivot.z}, 0.05f, 0.16f);
         frame.Beam({s * 0.13f, pivot.y, pivot.z}, {s * 0.11f, kRearAxle.y, kRearAxle.z}, 0.045f, 0.09f);  // swingarm
-        frame.Rod({s * 0.1f, 0.86f, -0.12f}, {s * 0.08f, 0.98f, -0.58f}, 0.015f, 0.015f);               // subframe
+        frame.Rod({s * 0.1f, 0.86f, -0.12f}, {s * 0.08f, 0.95f, -0.5f}, 0.015f, 0.015f);               // subframe
         frame.Rod({s * 0.14f, 0.4f, -0.24f}, {s * 0.2f, 0.38f, -0.3f}, 0.012f, 0.012f);                  // footpeg
     }
     frame.Disc({0, 0.93f, 0.47f}, 0.05f, 0.16f).Rod({-0.16f, pivot.y, pivot.z}, {0.16f, pivot.y, pivot.z}, 0.03f, 0.03f);
@@ -334,8 +334,8 @@ Bike_model Build_bike_model(kv::GameObject* parent, const Bike_materials& m)
     Part(root, "Tank", Shapes().Ball({0, 0.98f, 0.12f}, {0.36f, 0.26f, 0.52f}, {6, 0, 0}), m.Main, &out.Main_colors);
     Part(root, "Tail",
          Shapes()
-             .Box({0, 1.03f, -0.48f}, {0.22f, 0.13f, 0.38f}, {12, 0, 0})
-             .Ball({0, 1.01f, -0.64f}, {0.16f, 0.1f, 0.16f}),
+             .Box({0, 1.0f, -0.42f}, {0.2f, 0.11f, 0.3f}, {10, 0, 0})
+             .Ball({0, 0.99f, -0.55f}, {0.15f, 0.1f, 0.16f}),
          m.Main, &out.Main_colors);
     Part(root, "Seat", Shapes().Box({0, 1.0f, -0.22f}, {0.26f, 0.06f, 0.34f}, {6, 0, 0}), f.seat);
     Part(root, "Windscreen", Shapes().Box({0, 1.1f, 0.57f}, {0.28f, 0.015f, 0.26f}, {32, 0, 0}), f.glass);
@@ -352,7 +352,7 @@ Bike_model Build_bike_model(kv::GameObject* parent, const Bike_materials& m)
          Shapes().Ball({0.065f, 0.9f, 0.9f}, {0.08f, 0.05f, 0.05f}).Ball({-0.065f, 0.9f, 0.9f}, {0.08f, 0.05f, 0.05f}),
          f.headlight);
     out.Tail_light = Child(root, "Tail_light");
-    Part(out.Tail_light, "Tail_lamp", Shapes().Box({0, 1.03f, -0.69f}, {0.12f, 0.035f, 0.03f}), f.tail_light);
+    Part(out.Tail_light, "Tail_lamp", Shapes().Box({0, 0.99f, -0.62f}, {0.1f, 0.035f, 0.03f}), f.tail_light);
 
     out.Rider = Child(root, "Rider");
     Build_rider(out.Rider, m, f, out);

@@ -39,11 +39,11 @@ std::shared_ptr<kv::Material> Build_showroom()
     Solid("Showroom_floor", kv::Mesh::Box({30, 0.2f, 30}), backdrop, {0, -0.1f, 0});
     Solid("Showroom_wall", kv::Mesh::Box({30, 14, 0.4f}), backdrop, {0, 6, 6});
     Solid("Showroom_side_wall", kv::Mesh::Box({0.4f, 14, 30}), backdrop, {-7, 6, 0});
-    auto stripe = kv::Material::Create("Showroom_stripe", kv::Color(1, 0.55f, 0.05f, 1));
+    auto stripe = kv::Material::Create("Showroom_stripe", kv::Color(0.9f, 0.4f, 0.05f, 1));
     stripe->emissive = true;
-    stripe->emissionColor = kv::Color(1, 0.55f, 0.05f, 1);
-    Solid("Showroom_stripe", kv::Mesh::Box({30, 0.06f, 0.06f}), stripe, {0, 0.9f, 5.78f});
-    Solid("Showroom_stripe_side", kv::Mesh::Box({0.06f, 0.06f, 30}), stripe, {-6.78f, 0.9f, 0});
+    stripe->emissionColor = kv::Color(0.8f, 0.32f, 0.04f, 1);
+    Solid("Showroom_stripe", kv::Mesh::Box({30, 0.035f, 0.035f}), stripe, {0, 0.9f, 5.78f});
+    Solid("Showroom_stripe_side", kv::Mesh::Box({0.035f, 0.035f, 30}), stripe, {-6.78f, 0.9f, 0});
 
     auto metal = kv::Material::Create("Turntable_metal", kv::Color(0.3f, 0.32f, 0.36f, 1));
     metal->SetFloat("_Metallic", 0.9f);

@@ -144,8 +144,8 @@ void Build_loot_box_scene()
     Solid(nullptr, "Stage_wall", kv::Mesh::Box({30, 14, 0.4f}), wall, {0, 6, -5});
 
     kv::GameObject* camera = kv::GameObject::Create("Main Camera");
-    camera->transform()->SetPosition({0, 2.2f, 3.9f});
-    camera->transform()->LookAt(kv::Vector3{0, 0.4f, 0});
+    camera->transform()->SetPosition({0, 2.3f, 5.4f});
+    camera->transform()->LookAt(kv::Vector3{0, 0.95f, 0});
     auto* cam = camera->AddComponent<kv::Camera>();
     cam->fieldOfView = 42;
     cam->clearFlags = kv::CameraClearFlags::SolidColor;
@@ -175,7 +175,7 @@ void Build_loot_box_scene()
 
     Menu_screen::Header(canvas, "Header", "LOOT BOXES");
     Menu_screen::Coins_badge(canvas, "Coins_text")->gameObject()->AddComponent<Coins_text_updater>();
-    loot->Prize_text = Title(canvas, "Prize_text", "", At(0.5f, 1, 0, -200, 1000, 80), 56);
+    loot->Prize_text = Title(canvas, "Prize_text", "", At(0.5f, 1, 0, -178, 1000, 80), 58);
     loot->Prize_text->color = kv::Color(1, 0.86f, 0.35f, 1);
 
     loot->Open_box_button = Button(canvas, "Open_box_button", "OPEN", Box{{0.5f, 0}, {0.5f, 0}, {0, 70}, {340, 104}, {0.5f, 0}},
