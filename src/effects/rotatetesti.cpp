@@ -1,6 +1,5 @@
 #include "effects/rotatetesti.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Time.h"
 
@@ -8,8 +7,12 @@ void rotatetesti::Start() { Original_pos = transform()->position(); }
 
 void rotatetesti::Update()
 {
-    y += kv::Time::deltaTime() * 20;
-    transform()->SetRotation(kv::Quaternion::Euler(0, y, 0));
+    y += kv::Time::deltaTime() * 20.0f;
+    transform()->SetEulerAngles({0, y, 0});
 }
 
-void rotatetesti::Inspect(kv::Inspector& in) { in.Field("y", y); }
+void rotatetesti::Inspect(kv::Inspector& in)
+{
+    in.Field("y", y);
+    in.Field("Original_pos", Original_pos);
+}

@@ -1,5 +1,5 @@
 #pragma once
-// A turntable: 20 degrees a second about the vertical axis.
+// The turntable under the bike of the bike screen: 20 degrees a second about the vertical.
 #include "engine/core/Component.h"
 #include "engine/core/math/Vector.h"
 
@@ -8,6 +8,7 @@ class rotatetesti : public kv::Component {
 public:
     float y = 0;
     kv::Vector3 Original_pos;
+
     void Start() override;
     void Update() override;
     void Inspect(kv::Inspector& in) override;

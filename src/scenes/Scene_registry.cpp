@@ -4,21 +4,32 @@
 #include "game/Scene_names.h"
 #include "scenes/Bike_test_scene.h"
 #include "scenes/Boot_scene.h"
+#include "scenes/Challenges_scene.h"
+#include "scenes/Customize_bike_scene.h"
 #include "scenes/Loading_screen_scene.h"
+#include "scenes/Loot_box_scene.h"
 #include "scenes/Main_menu_scene.h"
 #include "scenes/Motorcycle_template.h"
 #include "scenes/Placeholder_scene.h"
+#include "scenes/Select_track_scene.h"
 #include "scenes/Track_builder.h"
 #include "scenes/art/Menu_art.h"
+#include "scenes/art/Track_art.h"
 
 void Register_game_scenes()
 {
     Register_menu_art();
+    Register_track_art();
+    Register_loot_box_templates();
     using kv::SceneManager;
     namespace S = Scene_names;
     SceneManager::RegisterScene(S::Boot, Build_boot_scene);
     SceneManager::RegisterScene(S::Loading_screen, Build_loading_screen_scene);
     SceneManager::RegisterScene(S::Main_menu, Build_main_menu_scene);
+    SceneManager::RegisterScene(S::Select_track, Build_select_track_scene);
+    SceneManager::RegisterScene(S::Customize_bike, Build_customize_bike_scene);
+    SceneManager::RegisterScene(S::Loot_box_scene, Build_loot_box_scene);
+    SceneManager::RegisterScene(S::Challenges, Build_challenges_scene);
     // Reached only through --scene: a ground for trying the bike out.
     SceneManager::RegisterScene(S::Bike_test, Build_bike_test_scene);
     kv::Resources::Register("Motorcycle_root", Build_motorcycle_root);
@@ -26,8 +37,7 @@ void Register_game_scenes()
     // Screens still to come: a title and a way back, so that every menu button works.
     struct Pending { const std::string& scene; const char* title; };
     const Pending pending[] = {
-        {S::Select_track, "Tracks"}, {S::Customize_bike, "Bikes"}, {S::Loot_box_scene, "Loot boxes"},
-        {S::Challenges, "Challenges"}, {S::Launcher, "Online race"},
+        {S::Launcher, "Online race"},
     };
     for (const Pending& p : pending) {
         std::string title = p.title;

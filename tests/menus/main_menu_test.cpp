@@ -32,9 +32,13 @@ protected:
 
 TEST_F(Main_menu, EveryButtonReachesItsSceneThroughTheLoadingScreen)
 {
-    struct Case { const char* button; const char* scene; } cases[] = {
-        {"Race", "Select_track"},         {"Loot_box", "Loot_box_scene"}, {"Online_race", "Launcher"},
-        {"Customize_bike", "Customize_bike"}, {"Challenges_button", "Challenges"}, {"Free_ride_button", "Open_map_2"},
+    struct Case { const char* button; const char* scene; const char* back; } cases[] = {
+        {"Race", "Select_track", "Back_button"},
+        {"Loot_box", "Loot_box_scene", "Exit_from_loot"},
+        {"Online_race", "Launcher", "Back_to_menu"},
+        {"Customize_bike", "Customize_bike", "Back_button"},
+        {"Challenges_button", "Challenges", "Exit_button"},
+        {"Free_ride_button", "Open_map_2", "Back_to_menu"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.button);
@@ -47,7 +51,7 @@ TEST_F(Main_menu, EveryButtonReachesItsSceneThroughTheLoadingScreen)
         EXPECT_EQ(AudioSystem::Get().oneShots.front().clip, "Button_click");
         // Every scene the menu opens has a way back.
         Frames(1);
-        Click("Back_to_menu");
+        Click(c.back);
         EXPECT_TRUE(Run_until_scene("Main_menu"));
     }
 }
