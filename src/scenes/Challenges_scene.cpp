@@ -40,8 +40,8 @@ void Build_challenges_scene()
         *marks[i] = Picture(card, "Checkmark_" + n, Box{{1, 1}, {1, 1}, {-50, y}, {42, 42}, {1, 0.5f}}, "icon_check")->gameObject();
     }
 
-    Menu_screen::Arrow(canvas, "Left_button", false, At(0.5f, 0.5f, -500, 48, 104, 104), [c] { c->Left_button(); });
-    Menu_screen::Arrow(canvas, "Right_button", true, At(0.5f, 0.5f, 500, 48, 104, 104), [c] { c->Right_button(); });
+    Menu_screen::Arrow(canvas, "Left_button", false, At(0, 0.5f, 76, 48, 104, 104), [c] { c->Left_button(); });
+    Menu_screen::Arrow(canvas, "Right_button", true, At(1, 0.5f, -76, 48, 104, 104), [c] { c->Right_button(); });
     c->claim_reward_button = Button(canvas, "claim_reward_button", "CLAIM", Box{{1, 0}, {1, 0}, {-40, 70}, {290, 104}, {1, 0}},
                                     Colors::Good, [c] { c->Claim_reward_button_click(); }, 46);
     Menu_screen::Back(canvas, "Exit_button", [c] { c->Exit_button(); });

@@ -51,7 +51,8 @@ void Build_select_track_scene()
 
     Selection_layout layout;
     layout.lock_panel = At(0.5f, 0.5f, kCardX, kCardY + 30, 420, 150);
-    layout.left_arrow = At(0.5f, 0.5f, kCardX - kCardW / 2 - 64, kCardY, 104, 104);
+    // The arrows hold on to the screen's edges: on a squarer tablet screen they would fall off.
+    layout.left_arrow = At(0, 0.5f, 156, kCardY, 104, 104);
     layout.right_arrow = At(0.5f, 0.5f, kCardX + kCardW / 2 + 64, kCardY, 104, 104);
     layout.swipe_hint = At(0.5f, 0, kCardX, 120, 420, 48);
     Build_selection_screen(canvas, layout);
