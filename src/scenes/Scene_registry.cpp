@@ -8,12 +8,14 @@
 #include "scenes/Main_menu_scene.h"
 #include "scenes/Motorcycle_template.h"
 #include "scenes/Placeholder_scene.h"
-#include "scenes/Track_builder.h"
+#include "scenes/Race_scene.h"
+#include "scenes/art/Hud_art.h"
 #include "scenes/art/Menu_art.h"
 
 void Register_game_scenes()
 {
     Register_menu_art();
+    Register_hud_art();
     using kv::SceneManager;
     namespace S = Scene_names;
     SceneManager::RegisterScene(S::Boot, Build_boot_scene);
@@ -33,10 +35,10 @@ void Register_game_scenes()
         std::string title = p.title;
         SceneManager::RegisterScene(p.scene, [title] { Build_placeholder_scene(title); });
     }
-    // The circuits and the free-ride map are data files turned into scenes.
+    // The circuits and the free-ride map are data files turned into scenes, then raced.
     for (int track = 0; track < 5; ++track) {
         std::string scene = S::Track(track);
-        SceneManager::RegisterScene(scene, [scene] { Build_track_scene(scene); });
+        SceneManager::RegisterScene(scene, [scene] { Build_race_scene(scene); });
     }
-    SceneManager::RegisterScene(S::Open_map_2, [] { Build_track_scene(Scene_names::Open_map_2); });
+    SceneManager::RegisterScene(S::Open_map_2, [] { Build_race_scene(Scene_names::Open_map_2); });
 }
