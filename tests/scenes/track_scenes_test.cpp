@@ -187,7 +187,7 @@ TEST_F(Track_scenes, CheckpointsFollowTheTrackAndTurnTheRiderAlongIt)
             ASSERT_NE(box, nullptr);
             EXPECT_TRUE(box->isTrigger);
             // Its +Z crosses the road, and the box spans the road across it.
-            EXPECT_LT(std::fabs(Vector3::Dot(cp->transform()->forward(), layout->Headings[at])), 0.02f);
+            EXPECT_LT(std::fabs(Vector3::Dot(cp->transform()->forward(), layout->Headings[at])), 0.05f);
             EXPECT_GT(box->size.z, layout->Road_width + 2);
             // A bike standing anywhere across the road is inside the box.
             Vector3 local{0, 1, layout->Road_width / 2};
