@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
-std::string Race_time_text(float t)
+std::string Race_time_text(float seconds)
 {
-    int minutes = static_cast<int>(std::floor(t / 60.0f));
-    // The whole minutes are taken off in integers so 59.999 s never rounds up to a minute.
-    int seconds = static_cast<int>(std::floor(t - static_cast<float>(minutes * 60)));
-    // Hundredths are cut, not rounded: a time is never shown better than it was.
-    float hundredths = std::floor(std::fmod(t * 100.0f, 100.0f));
-    char text[32];
-    std::snprintf(text, sizeof text, "%d:%02d.%02d", minutes, seconds, static_cast<int>(hundredths));
+    // Single precision throughout, as the clock itself is: 100 x 0.29 must give 29, not 28.
+    float minutes = std::floor(seconds / 60.0f);
+    float whole = std::floor(seconds - 60.0f * minutes);
+    float hundredths = std::floor(std::fmod(100.0f * seconds, 100.0f));
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f:%02.0f.%02.0f", static_cast<double>(minutes), static_cast<double>(whole),
+                  static_cast<double>(hundredths));
     return text;
 }

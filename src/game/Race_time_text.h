@@ -1,6 +1,6 @@
 #pragma once
-// How every screen writes a race time: minutes without a leading zero, then seconds and
-// hundredths with two digits each (83.456 s is "1:23.45", no time yet is "0:00.00").
+// How every screen writes a race time: minutes, seconds and hundredths, "1:23.45".
 #include <string>
 
+// Hundredths are cut, not rounded, so a time never reads faster than it was.
 std::string Race_time_text(float seconds);

@@ -1,18 +1,48 @@
 #pragma once
-// The start-light gantry. For now it holds what the bike reads when it is released: the
-// moment of green on the shared clock. The lamp sequences come with the race start work.
+// The start-light gantry: red, first yellow, second yellow, green, with beeps, and at green
+// the bike is released. Single-player races run the phases on the game clock; online races
+// run them on the room service's shared clock so that both riders get green together.
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+
+namespace kv {
+class AudioSource;
+}  // namespace kv
+class Accelaration;
 
 class Traffic_lights : public kv::Component {
     KV_COMPONENT(Traffic_lights)
 public:
-    double Start_time = 0;
+    kv::AudioClipPtr beep1, beep2;  // set in the scene: yellow phases, green
+    kv::AudioSource* audioSource = nullptr;
+    // The four lamps, set in the scene; each carries a renderer whose colour the phases set.
+    kv::GameObject* Red = nullptr;
+    kv::GameObject* Yellow_1 = nullptr;
+    kv::GameObject* Yellow_2 = nullptr;
+    kv::GameObject* Green = nullptr;
+
+    kv::GameObject* Motorcycle = nullptr;
+    Accelaration* accelearation = nullptr;
+
     bool Sequence_started = false;
+    double Start_time = 0;
     bool Network_countdown_started = false;
     int Traffic_ligths_network_phase = 0;
     float light_delay = 4;
     double Timer_offset = 4.0;
 
-    void Start() override;
+    void Start_countdown();
+    void Start_network_countdown(double starttime);
+    void Lights_phase_1();
+    void Lights_phase_2();
+    void Lights_phase_3();
+    void Lights_phase_4();
+
+    void Awake() override;
+    void Update() override;
     void Inspect(kv::Inspector& in) override;
+
+private:
+    kv::Coroutine Change_lights_to_green();
+    void Find_bike();
 };

@@ -7,8 +7,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/Cauge_scipt.h"
+#include "race/Bike_network.h"
 #include "race/Check_road.h"
 #include "scenes/Bike_presentation.h"
+#include "scenes/Race_hud.h"
 
 namespace {
 
@@ -58,7 +60,8 @@ kv::GameObject* Build_motorcycle_root()
     // The visible bike pivots about the rear contact patch in a wheelie.
     kv::GameObject* helper = Child(root, "Wheelie_helper", {0, 0, -0.70f});
     const char* parts[] = {"Bike_model", "Character", "Character_hands_only", "Moto_light_1", "Moto_light_2"};
-    for (const char* part : parts) Child(helper, part, {0, 0, 0.70f});
+    kv::GameObject* part_objects[5] = {};
+    for (int i = 0; i < 5; ++i) part_objects[i] = Child(helper, parts[i], {0, 0, 0.70f});
 
     kv::GameObject* camera_parent = Child(root, "Camera_parent_object");
     kv::GameObject* camera = Child(camera_parent, "Bike_camera", {0, 1.7f, -3.4f});
@@ -98,7 +101,17 @@ kv::GameObject* Build_motorcycle_root()
     // Lifts the front to the balance point at -20 degrees in half a second.
     turning->wheelie_intensivity = 40;
 
-    root->AddComponent<Cauge_scipt>();
+    auto* gauge = root->AddComponent<Cauge_scipt>();
+    kv::GameObject* gauge_canvas = Build_gauge_canvas(root, *gauge);
     Add_bike_presentation(root);
+
+    // Last, so that it meets the bike complete when it decides what this copy is.
+    auto* network = root->AddComponent<Bike_network>();
+    network->bike_camera = camera;
+    network->gauge_canvas = gauge_canvas;
+    network->Character = part_objects[1];
+    network->Character_hands_only = part_objects[2];
+    network->Moto_light_1 = part_objects[3];
+    network->Moto_light_2 = part_objects[4];
     return root;
 }

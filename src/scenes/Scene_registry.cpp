@@ -11,8 +11,10 @@
 #include "scenes/Main_menu_scene.h"
 #include "scenes/Motorcycle_template.h"
 #include "scenes/Placeholder_scene.h"
+#include "scenes/Race_scene.h"
 #include "scenes/Select_track_scene.h"
 #include "scenes/Track_builder.h"
+#include "scenes/art/Hud_art.h"
 #include "scenes/art/Menu_art.h"
 #include "scenes/art/Track_art.h"
 
@@ -21,6 +23,7 @@ void Register_game_scenes()
     Register_menu_art();
     Register_track_art();
     Register_loot_box_templates();
+    Register_hud_art();
     using kv::SceneManager;
     namespace S = Scene_names;
     SceneManager::RegisterScene(S::Boot, Build_boot_scene);
@@ -34,19 +37,12 @@ void Register_game_scenes()
     SceneManager::RegisterScene(S::Bike_test, Build_bike_test_scene);
     kv::Resources::Register("Motorcycle_root", Build_motorcycle_root);
 
-    // Screens still to come: a title and a way back, so that every menu button works.
-    struct Pending { const std::string& scene; const char* title; };
-    const Pending pending[] = {
-        {S::Launcher, "Online race"},
-    };
-    for (const Pending& p : pending) {
-        std::string title = p.title;
-        SceneManager::RegisterScene(p.scene, [title] { Build_placeholder_scene(title); });
-    }
-    // The circuits and the free-ride map are data files turned into scenes.
+    // The online lobby is still to come: a title and a way back, so that its button works.
+    SceneManager::RegisterScene(S::Launcher, [] { Build_placeholder_scene("Online race"); });
+    // The circuits and the free-ride map are data files turned into scenes, then raced.
     for (int track = 0; track < 5; ++track) {
         std::string scene = S::Track(track);
-        SceneManager::RegisterScene(scene, [scene] { Build_track_scene(scene); });
+        SceneManager::RegisterScene(scene, [scene] { Build_race_scene(scene); });
     }
-    SceneManager::RegisterScene(S::Open_map_2, [] { Build_track_scene(Scene_names::Open_map_2); });
+    SceneManager::RegisterScene(S::Open_map_2, [] { Build_race_scene(Scene_names::Open_map_2); });
 }

@@ -17,7 +17,9 @@ TEST(Bike_ground_run, FullThrottleForTenSecondsClimbsThroughTheGears)
     std::filesystem::create_directories(dir);
     std::ofstream script(dir / "ride.txt");
     // Throttle up in two moves: a snap from idle to the top is the wheelie gesture.
-    script << "wait scene Bike_test\nslider Right_slider 8000\nwait 0.3\nslider Right_slider 12000\n";
+    // The slider rides only with the throttle buttons switched off in the options.
+    script << "wait scene Bike_test\nclick Main_menu_button\ntoggle Digital_throttle_controls off\nclick Exit_from_menu\n"
+              "slider Right_slider 8000\nwait 0.3\nslider Right_slider 12000\n";
     for (int second = 1; second <= 10; ++second)
         script << "wait 1\nprint Motorcycle_root(Clone)/Accelaration.Current_speed\n"
                   "print Motorcycle_root(Clone)/Accelaration.Selected_gear\n";

@@ -109,6 +109,8 @@ TEST_F(Lean, LoopOverIsDecidedAfterTheStepsPitchChange)
         Restart();
         Load();
         slider_script = FindObjectOfType<Slider_script>();
+        // The throttle's jump to 12000 would be the wheelie gesture; only the lean is tested here.
+        slider_script->SetEnabled(false);
         Ride_at(60);
         drive->wheelie = true;
         slider_script->Wheelie_enabled = true;

@@ -32,13 +32,14 @@ protected:
 
 TEST_F(Main_menu, EveryButtonReachesItsSceneThroughTheLoadingScreen)
 {
-    struct Case { const char* button; const char* scene; const char* back; } cases[] = {
-        {"Race", "Select_track", "Back_button"},
-        {"Loot_box", "Loot_box_scene", "Exit_from_loot"},
-        {"Online_race", "Launcher", "Back_to_menu"},
-        {"Customize_bike", "Customize_bike", "Back_button"},
-        {"Challenges_button", "Challenges", "Exit_button"},
-        {"Free_ride_button", "Open_map_2", "Back_to_menu"},
+    // The free ride is a race scene: its way back is the leave button of the options panel.
+    struct Case { const char* button; const char* scene; std::vector<const char*> back; } cases[] = {
+        {"Race", "Select_track", {"Back_button"}},
+        {"Loot_box", "Loot_box_scene", {"Exit_from_loot"}},
+        {"Online_race", "Launcher", {"Back_to_menu"}},
+        {"Customize_bike", "Customize_bike", {"Back_button"}},
+        {"Challenges_button", "Challenges", {"Exit_button"}},
+        {"Free_ride_button", "Open_map_2", {"Main_menu_button", "Exit_from_race"}},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.button);
@@ -51,7 +52,7 @@ TEST_F(Main_menu, EveryButtonReachesItsSceneThroughTheLoadingScreen)
         EXPECT_EQ(AudioSystem::Get().oneShots.front().clip, "Button_click");
         // Every scene the menu opens has a way back.
         Frames(1);
-        Click(c.back);
+        for (const char* button : c.back) Click(button);
         EXPECT_TRUE(Run_until_scene("Main_menu"));
     }
 }

@@ -35,9 +35,12 @@ const Track_case All_tracks[] = {
     {"Track_4", "Portree", 2, true},          {"Track_5", "Grasfield", 1, true}, {"Open_map_2", "Free ride", 1, false},
 };
 
+// What the track has under a point; the race's bike standing at the start is not the track.
 std::vector<RaycastHit> Down(Vector3 above)
 {
-    return Physics::RaycastAll(above + Vector3{0, 4, 0}, Vector3::down(), 30, QueryTriggerInteraction::Ignore);
+    auto hits = Physics::RaycastAll(above + Vector3{0, 4, 0}, Vector3::down(), 30, QueryTriggerInteraction::Ignore);
+    std::erase_if(hits, [](const RaycastHit& h) { return h.collider->transform()->root()->gameObject()->tag == "Bike"; });
+    return hits;
 }
 
 bool Has_tag(const std::vector<RaycastHit>& hits, std::initializer_list<const char*> tags)

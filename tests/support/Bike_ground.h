@@ -30,6 +30,8 @@ protected:
         Boot();
         ASSERT_TRUE(Run_until_scene("Main_menu"));
         Manager()->Manual_gears = manual_gears;
+        // These tests ride with the throttle slider, not the throttle buttons.
+        Manager()->Digital_throttle_controls = false;
         kv::Engine::Get().LoadSceneNow("Bike_test");
         Steps(1);
         bike = kv::GameObject::Find("Motorcycle_root(Clone)");

@@ -1,0 +1,110 @@
+#include "scenes/Race_scene.h"
+
+#include "effects/Fps_count.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "race/Camera_scipt.h"
+#include "race/Game_network_manager.h"
+#include "race/Traffic_lights.h"
+#include "scenes/Race_hud.h"
+#include "scenes/Sound_clips.h"
+#include "scenes/Track_builder.h"
+
+using kv::GameObject;
+using kv::Vector3;
+
+namespace {
+
+GameObject* Part(GameObject* parent, const char* name, std::shared_ptr<kv::Mesh> mesh, Vector3 local, Vector3 scale,
+                 kv::Color color)
+{
+    GameObject* o = GameObject::Create(name, parent->transform());
+    o->transform()->SetLocalPosition(local);
+    o->transform()->SetLocalScale(scale);
+    auto* r = o->AddComponent<kv::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->SetSharedMaterial(kv::Material::Create(name, color));
+    return o;
+}
+
+GameObject* Lamp(GameObject* gantry, const char* name)
+{
+    kv::Transform* t = gantry->transform()->Find(name);
+    return t ? t->gameObject() : nullptr;
+}
+
+}  // namespace
+
+GameObject* Build_simple_gantry(GameObject* spawn_point)
+{
+    GameObject* gantry = GameObject::Create("Traffic_lights");
+    if (spawn_point) {
+        kv::Transform* s = spawn_point->transform();
+        gantry->transform()->SetPosition(s->position() + s->forward() * 14.0f);
+        gantry->transform()->SetRotation(s->rotation());
+    }
+    auto box = kv::Mesh::Box();
+    kv::Color steel{0.55f, 0.57f, 0.6f};
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* post = Part(gantry, side < 0 ? "Gantry_post_left" : "Gantry_post_right", box, {side * 7, 3.5f, 0},
+                                {0.4f, 7, 0.4f}, steel);
+        post->tag = "Obstacle";
+        post->AddComponent<kv::BoxCollider>();
+    }
+    Part(gantry, "Gantry_beam", box, {0, 7.3f, 0}, {14.4f, 0.6f, 0.5f}, steel);
+    Part(gantry, "Light_box", box, {0, 6.4f, -0.1f}, {4.6f, 1.2f, 0.5f}, kv::Color{0.06f, 0.06f, 0.07f});
+    auto sphere = kv::Mesh::Sphere(0.42f, 16, 10);
+    const char* lamps[] = {"Red", "Yellow_1", "Yellow_2", "Green"};
+    for (int i = 0; i < 4; ++i)
+        Part(gantry, lamps[i], sphere, {-1.65f + 1.1f * static_cast<float>(i), 6.4f, -0.4f}, Vector3::one(),
+             kv::Color{0.12f, 0.12f, 0.12f});
+    return gantry;
+}
+
+void Wire_traffic_lights(GameObject* gantry)
+{
+    gantry->AddComponent<kv::AudioSource>();
+    auto* lights = gantry->AddComponent<Traffic_lights>();
+    lights->beep1 = Sound_clips::Start_beep();
+    lights->beep2 = Sound_clips::Go_beep();
+    lights->Red = Lamp(gantry, "Red");
+    lights->Yellow_1 = Lamp(gantry, "Yellow_1");
+    lights->Yellow_2 = Lamp(gantry, "Yellow_2");
+    lights->Green = Lamp(gantry, "Green");
+}
+
+Race_scene Add_race(const Track_scene& track)
+{
+    Race_scene race;
+    // First, so that the bike exists when the race screen's parts start.
+    race.game_network_manager = GameObject::Create("Game_network_manager");
+    race.game_network_manager->AddComponent<Game_network_manager>();
+
+    race.traffic_lights = track.traffic_lights ? track.traffic_lights : GameObject::Find("Traffic_lights");
+    if (!race.traffic_lights) race.traffic_lights = Build_simple_gantry(track.spawn_point);
+    Wire_traffic_lights(race.traffic_lights);
+
+    race.camera = track.camera ? track.camera : GameObject::Find("Main Camera");
+    if (!race.camera) {
+        race.camera = GameObject::Create("Main Camera");
+        race.camera->AddComponent<kv::Camera>()->fieldOfView = 60;
+    }
+    race.camera->AddComponent<Camera_scipt>();
+
+    race.fps_counter = GameObject::Create("Fps_counter");
+    race.fps_counter->AddComponent<Fps_count>();
+
+    Build_race_hud();
+    return race;
+}
+
+void Build_race_scene(const std::string& scene_name)
+{
+    Track_scene track = Build_track_scene(scene_name);
+    if (track.built) Add_race(track);
+}
