@@ -48,6 +48,8 @@ void Bike_customizer::Awake()
 {
     game_manager = kv::FindObjectOfType<Game_manager>();
     selection_buttons = kv::FindObjectOfType<Selection_buttons>();
+    // A bike shown without the game state (a scene tried on its own) keeps its first paint.
+    if (!game_manager) return;
     Select_color = true;
     phview = gameObject()->GetComponentByName("NetworkView");
     scene = kv::SceneManager::activeSceneName();
@@ -63,6 +65,7 @@ void Bike_customizer::Awake()
 
 void Bike_customizer::Start()
 {
+    if (!game_manager) return;
     if (game_manager->Multiplayer_game && phview) {
         if (phview_IsMine)
             Set_player1_bike_materials();

@@ -12,6 +12,7 @@
 #include "engine/render/TextMesh.h"
 #include "menus/Bike_customizer.h"
 #include "scenes/Bike_model.h"
+#include "scenes/Bike_paint.h"
 #include "scenes/Menu_screen.h"
 #include "scenes/Selection_screen.h"
 #include "scenes/Ui_builder.h"
@@ -114,21 +115,7 @@ void Build_customize_bike_scene()
     model.Speed_text->text = "0";
     model.Gear_text->text = "N";
 
-    auto* customizer = bike->AddComponent<Bike_customizer>();
-    customizer->Bike_main_colour = materials.Main;
-    customizer->Bike_frame_colour = materials.Frame;
-    customizer->Engine_main_colour = materials.Engine_main;
-    customizer->Engine_secondary_colour = materials.Engine_secondary;
-    Bike_materials opponent = Make_bike_materials("Opponent_bike");
-    customizer->Bike2_main_colour = opponent.Main;
-    customizer->Bike2_frame_colour = opponent.Frame;
-    customizer->Engine2_main_colour = opponent.Engine_main;
-    customizer->Engine2_secondary_colour = opponent.Engine_secondary;
-    customizer->Background_material = backdrop;
-    customizer->Main_colors = model.Main_colors;
-    customizer->Frame_colors = model.Frame_colors;
-    customizer->Engine_main_colors = model.Engine_main_colors;
-    customizer->Engine_secondary_colors = model.Engine_secondary_colors;
+    Add_bike_paint(bike, model, materials)->Background_material = backdrop;
 
     kv::GameObject* canvas = Menu_screen::Canvas("Customize_bike_canvas", false);
     Selection_layout layout;

@@ -9,6 +9,8 @@
 #include "race/Cauge_scipt.h"
 #include "race/Bike_network.h"
 #include "race/Check_road.h"
+#include "scenes/Bike_model.h"
+#include "scenes/Bike_paint.h"
 #include "scenes/Bike_presentation.h"
 #include "scenes/Race_hud.h"
 
@@ -59,9 +61,11 @@ kv::GameObject* Build_motorcycle_root()
 
     // The visible bike pivots about the rear contact patch in a wheelie.
     kv::GameObject* helper = Child(root, "Wheelie_helper", {0, 0, -0.70f});
-    const char* parts[] = {"Bike_model", "Character", "Character_hands_only", "Moto_light_1", "Moto_light_2"};
-    kv::GameObject* part_objects[5] = {};
-    for (int i = 0; i < 5; ++i) part_objects[i] = Child(helper, parts[i], {0, 0, 0.70f});
+    Child(helper, "Bike_model", {0, 0, 0.70f});
+    Bike_materials paint = Make_bike_materials("Player_bike");
+    Bike_model model = Build_bike_model(helper, paint);
+    // Painted from the player's chosen theme as it wakes (or the opponent's, online).
+    Add_bike_paint(root, model, paint);
 
     kv::GameObject* camera_parent = Child(root, "Camera_parent_object");
     kv::GameObject* camera = Child(camera_parent, "Bike_camera", {0, 1.7f, -3.4f});
@@ -109,9 +113,9 @@ kv::GameObject* Build_motorcycle_root()
     auto* network = root->AddComponent<Bike_network>();
     network->bike_camera = camera;
     network->gauge_canvas = gauge_canvas;
-    network->Character = part_objects[1];
-    network->Character_hands_only = part_objects[2];
-    network->Moto_light_1 = part_objects[3];
-    network->Moto_light_2 = part_objects[4];
+    network->Character = model.Rider;
+    network->Character_hands_only = model.Hands;
+    network->Moto_light_1 = model.Headlight;
+    network->Moto_light_2 = model.Tail_light;
     return root;
 }
