@@ -8,6 +8,7 @@
 #include "scenes/Main_menu_scene.h"
 #include "scenes/Motorcycle_template.h"
 #include "scenes/Placeholder_scene.h"
+#include "scenes/Track_builder.h"
 #include "scenes/art/Menu_art.h"
 
 void Register_game_scenes()
@@ -26,14 +27,16 @@ void Register_game_scenes()
     struct Pending { const std::string& scene; const char* title; };
     const Pending pending[] = {
         {S::Select_track, "Tracks"}, {S::Customize_bike, "Bikes"}, {S::Loot_box_scene, "Loot boxes"},
-        {S::Challenges, "Challenges"}, {S::Open_map_2, "Free ride"}, {S::Launcher, "Online race"},
+        {S::Challenges, "Challenges"}, {S::Launcher, "Online race"},
     };
     for (const Pending& p : pending) {
         std::string title = p.title;
         SceneManager::RegisterScene(p.scene, [title] { Build_placeholder_scene(title); });
     }
+    // The circuits and the free-ride map are data files turned into scenes.
     for (int track = 0; track < 5; ++track) {
-        std::string title = "Track " + std::to_string(track + 1);
-        SceneManager::RegisterScene(S::Track(track), [title] { Build_placeholder_scene(title); });
+        std::string scene = S::Track(track);
+        SceneManager::RegisterScene(scene, [scene] { Build_track_scene(scene); });
     }
+    SceneManager::RegisterScene(S::Open_map_2, [] { Build_track_scene(Scene_names::Open_map_2); });
 }

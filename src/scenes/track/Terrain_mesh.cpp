@@ -1,0 +1,100 @@
+#include "scenes/track/Terrain_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Mesh.h"
+#include "scenes/track/Noise.h"
+#include "scenes/track/Road_map.h"
+
+using kv::Color;
+using kv::Vector3;
+
+namespace {
+
+float Smoothstep(float a, float b, float x)
+{
+    float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 min, kv::Vector2 max,
+                 std::vector<Terrain_hollow> hollows)
+    : look_(look), min_(min), hollows_(std::move(hollows))
+{
+    columns_ = static_cast<int>(std::ceil((max.x - min.x) / Cell)) + 1;
+    rows_ = static_cast<int>(std::ceil((max.y - min.y) / Cell)) + 1;
+    max_ = {min.x + Cell * static_cast<float>(columns_ - 1), min.y + Cell * static_cast<float>(rows_ - 1)};
+    heights_.resize(static_cast<size_t>(columns_ * rows_));
+
+    mesh_ = std::make_shared<kv::Mesh>();
+    mesh_->name = "Terrain";
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            float x = min_.x + Cell * static_cast<float>(c), z = min_.y + Cell * static_cast<float>(r);
+            float h = Shape(roads, x, z);
+            heights_[static_cast<size_t>(r * columns_ + c)] = h;
+            vertices_.push_back({x, h, z});
+
+            // Colour: worn shoulder by the road, patches of the far colour out in the open.
+            float edge = roads.Edge_distance(x, z);
+            float patch = 0.5f + 0.5f * Fractal_noise(x / 35.0f, z / 35.0f, look.seed + 11, 3);
+            Color c0 = Color::Lerp(look.ground, look.ground_far, patch);
+            Color col = Color::Lerp(look.shoulder, c0, Smoothstep(1.0f, 7.0f, edge));
+            float grain = 1.0f + 0.06f * Value_noise(x / 3.0f, z / 3.0f, look.seed + 5);
+            mesh_->colors.push_back({col.r * grain, col.g * grain, col.b * grain, 1});
+        }
+    }
+    mesh_->vertices = vertices_;
+    for (int r = 0; r + 1 < rows_; ++r) {
+        for (int c = 0; c + 1 < columns_; ++c) {
+            int v00 = r * columns_ + c, v10 = v00 + 1, v01 = v00 + columns_, v11 = v01 + 1;
+            indices_.insert(indices_.end(), {v00, v01, v10, v10, v01, v11});
+        }
+    }
+    for (int i : indices_) mesh_->triangles.push_back(static_cast<std::uint32_t>(i));
+    mesh_->RecalculateNormals();
+    mesh_->MarkModified();
+}
+
+float Terrain::Shape(const Road_map& roads, float x, float z) const
+{
+    Road_hit near = roads.Nearest(x, z);
+    // Flat below the road over every cell that any part of the road lies in, so that no
+    // triangle of land can rise through the road's edge.
+    float flat = near.half + Cell * 1.5f;
+    float beside = near.height - Drop_below_road;
+    float far = roads.Smooth_height(x, z) - Drop_below_road;
+    far += look_.noise * Fractal_noise(x / 28.0f, z / 28.0f, look_.seed, 4);
+    if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * Fractal_noise(x / 140.0f, z / 140.0f, look_.seed + 3, 3));
+    float h = beside + (far - beside) * Smoothstep(flat, flat + 30.0f, near.distance);
+
+    for (const Terrain_hollow& hollow : hollows_) {
+        float d = std::hypot(x - hollow.centre.x, z - hollow.centre.y);
+        float bed = hollow.level - 1.0f;
+        float t = Smoothstep(hollow.radius + 12.0f, hollow.radius - 2.0f, d);
+        h = h + (bed - h) * t;
+    }
+
+    // Down to the edge height towards the border.
+    float border = std::min({x - min_.x, max_.x - x, z - min_.y, max_.y - z});
+    float falloff = Smoothstep(60.0f, 5.0f, border);
+    h = h + (look_.edge_height - h) * falloff;
+    // Where the road itself is, the land stays below it whatever the rest says.
+    if (near.distance < flat) h = std::min(h, beside);
+    return h;
+}
+
+float Terrain::Height(float x, float z) const
+{
+    float fx = std::clamp((x - min_.x) / Cell, 0.0f, static_cast<float>(columns_ - 1) - 1e-3f);
+    float fz = std::clamp((z - min_.y) / Cell, 0.0f, static_cast<float>(rows_ - 1) - 1e-3f);
+    int c = static_cast<int>(fx), r = static_cast<int>(fz);
+    float u = fx - static_cast<float>(c), v = fz - static_cast<float>(r);
+    auto H = [&](int cc, int rr) { return heights_[static_cast<size_t>(rr * columns_ + cc)]; };
+    // The same split as the triangles: v00-v01-v10 below the diagonal, v10-v01-v11 above.
+    if (u + v <= 1) return H(c, r) + (H(c + 1, r) - H(c, r)) * u + (H(c, r + 1) - H(c, r)) * v;
+    return H(c + 1, r + 1) + (H(c, r + 1) - H(c + 1, r + 1)) * (1 - u) + (H(c + 1, r) - H(c + 1, r + 1)) * (1 - v);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The land around the roads: a vertex-coloured height grid that lies a little below the
+// road next to it, rolls gently further out, takes the track's hills, holds lakes in
+// hollows and falls to the edge height at its border (into the sea, where there is one).
+#include <memory>
+#include <vector>
+
+#include "engine/core/math/Color.h"
+#include "engine/core/math/Vector.h"
+
+namespace kv { class Mesh; }
+class Road_map;
+
+struct Terrain_look {
+    kv::Color ground, ground_far, shoulder;
+    float noise = 1, hills = 0, edge_height = -1;
+    unsigned seed = 1;
+};
+
+struct Terrain_hollow {
+    kv::Vector2 centre;
+    float radius = 0, level = 0;
+};
+
+class Terrain {
+public:
+    static constexpr float Cell = 4.0f;
+    // How far below the road the land lies beside it.
+    static constexpr float Drop_below_road = 0.35f;
+
+    Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 min, kv::Vector2 max,
+            std::vector<Terrain_hollow> hollows);
+
+    // The land's height where its triangles are.
+    float Height(float x, float z) const;
+    std::shared_ptr<kv::Mesh> mesh() const { return mesh_; }
+    const std::vector<kv::Vector3>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
+    kv::Vector2 min() const { return min_; }
+    kv::Vector2 max() const { return max_; }
+
+private:
+    float Shape(const Road_map& roads, float x, float z) const;
+
+    Terrain_look look_;
+    kv::Vector2 min_, max_;
+    int columns_ = 0, rows_ = 0;
+    std::vector<Terrain_hollow> hollows_;
+    std::vector<float> heights_;
+    std::vector<kv::Vector3> vertices_;
+    std::vector<int> indices_;
+    std::shared_ptr<kv::Mesh> mesh_;
+};
