@@ -38,6 +38,9 @@ int GameApp::Run(kv::Platform& platform)
     Register_game_scenes();
     kv::Random::InitState(options_.seed);
     Run_options::Get().Autopilot = options_.autopilot;
+    // A demo run without a length ends when its race does.
+    Run_options::Get().Quit_after_race =
+        options_.autopilot && !options_.seconds && !options_.frames && options_.scriptFile.empty();
 
     if (!options_.scriptFile.empty()) {
         std::string error;

@@ -4,6 +4,9 @@
 // button layout, the hints and the throttle ramp come with the control modes.
 #include "engine/core/Component.h"
 
+namespace kv {
+class Slider;
+}  // namespace kv
 class Accelaration;
 class Game_manager;
 class Slider_script;
@@ -19,6 +22,10 @@ public:
     float Throttle_button_intensivity = 10000;
     bool Digital_throttle_brake_enabled = false;
 
+    // Set in the scene; found by name when missing.
+    kv::Slider* Rotation_slider = nullptr;
+    kv::Slider* Throttle_slider = nullptr;
+
     Game_manager* game_manager = nullptr;
     Slider_script* slider_script = nullptr;
     Accelaration* accelaration = nullptr;
@@ -29,8 +36,13 @@ public:
     void Brake_button_up();
     void Gear_up();
     void Gear_down();
+    void Control_button_left_down();
+    void Conrol_button_left_up();
+    void Control_button_right_down();
+    void Conrol_button_right_up();
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void Inspect(kv::Inspector& in) override;
 };

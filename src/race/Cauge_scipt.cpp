@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/Game_manager.h"
+#include "game/Race_time_text.h"
 
 void Cauge_scipt::Awake()
 {
@@ -21,7 +23,22 @@ void Cauge_scipt::Update()
     // Never below idle; while the wheel spins, the revs the rider asked for.
     Gauge_rpm = std::max(accelearation->Current_engine_rpm, 1000.0f);
     if (accelearation->Wheel_is_slipping) Gauge_rpm = accelearation->Target_engine_rpm;
+    if (timer && accelearation->Timer_enabled) timer->text = Race_time_text(accelearation->Clock - Total_time);
     if (accelearation->Gear_light) Flash_gear_light();
+}
+
+void Cauge_scipt::Save_lap_time()
+{
+    const float clock = accelearation ? accelearation->Clock : 0.0f;
+    const float lap = clock - Total_time;
+    const std::string text = Race_time_text(lap);
+    if (timer) timer->text = text;
+    // Three rows for three laps; a lap beyond them is still timed.
+    if (Lap_time_array >= 0 && Lap_time_array < static_cast<int>(Lap_time.size()) && Lap_time[Lap_time_array])
+        Lap_time[Lap_time_array]->text = std::to_string(Lap_time_array + 1) + ") Lap " + text;
+    if (Best_lap_time == 0 || Best_lap_time > lap) Best_lap_time = lap;
+    ++Lap_time_array;
+    Total_time = clock;
 }
 
 void Cauge_scipt::Flash_gear_light() { StartCoroutine(Gear_light_flash()); }
@@ -37,4 +54,10 @@ kv::Coroutine Cauge_scipt::Gear_light_flash()
     if (Gear_light_image) Gear_light_image->color = kv::Color::black();
 }
 
-void Cauge_scipt::Inspect(kv::Inspector& in) { in.Field("Gauge_rpm", Gauge_rpm); }
+void Cauge_scipt::Inspect(kv::Inspector& in)
+{
+    in.Field("Gauge_rpm", Gauge_rpm);
+    in.Field("Lap_time_array", Lap_time_array);
+    in.Field("Best_lap_time", Best_lap_time);
+    in.Field("Total_time", Total_time);
+}

@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "race/Cauge_scipt.h"
 #include "race/Check_road.h"
+#include "race/Checkpoint_system.h"
+#include "race/Ghost_recorder.h"
 
 namespace {
 
@@ -98,5 +100,7 @@ kv::GameObject* Build_motorcycle_root()
     turning->wheelie_intensivity = 40;
 
     root->AddComponent<Cauge_scipt>();
+    root->AddComponent<Ghost_recorder>()->Ghost_template = "Ghost_bike";
+    root->AddComponent<Checkpoint_system>();
     return root;
 }

@@ -4,6 +4,8 @@
 #include "game/Scene_names.h"
 #include "scenes/Bike_test_scene.h"
 #include "scenes/Boot_scene.h"
+#include "scenes/Ghost_bike_template.h"
+#include "scenes/Lap_race_scene.h"
 #include "scenes/Loading_screen_scene.h"
 #include "scenes/Main_menu_scene.h"
 #include "scenes/Motorcycle_template.h"
@@ -22,6 +24,7 @@ void Register_game_scenes()
     // Reached only through --scene: a ground for trying the bike out.
     SceneManager::RegisterScene(S::Bike_test, Build_bike_test_scene);
     kv::Resources::Register("Motorcycle_root", Build_motorcycle_root);
+    kv::Resources::Register("Ghost_bike", Build_ghost_bike);
 
     // Screens still to come: a title and a way back, so that every menu button works.
     struct Pending { const std::string& scene; const char* title; };
@@ -36,7 +39,7 @@ void Register_game_scenes()
     // The circuits and the free-ride map are data files turned into scenes.
     for (int track = 0; track < 5; ++track) {
         std::string scene = S::Track(track);
-        SceneManager::RegisterScene(scene, [scene] { Build_track_scene(scene); });
+        SceneManager::RegisterScene(scene, [scene] { Build_lap_race_scene(scene); });
     }
     SceneManager::RegisterScene(S::Open_map_2, [] { Build_track_scene(Scene_names::Open_map_2); });
 }
