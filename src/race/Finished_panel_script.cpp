@@ -87,6 +87,7 @@ void Finished_panel_script::ReportScoresToLeaderBoard()
 {
     gameservices::Client& services = gameservices::Current();
     if (!services.Authenticated()) return;
+    Find_race_parts();
     const float total = cauge_script ? cauge_script->Total_time : 0.0f;
     // Milliseconds, truncated. The product stays in single precision, where 245.678 s
     // times 1000 rounds to 245678 (in double it would truncate to 245677).
