@@ -153,6 +153,17 @@ void Build_refusal_scene(const std::string& message)
     Button(canvas, "Back_to_menu", "BACK", At(0.5f, 0.22f, 0, 0, 320, 100), Colors::Accent, [back] { back->Back(); }, 40);
 }
 
+// The free-ride map has no race end to leave by: a corner button goes back to the menu
+// until the in-race options menu takes that job.
+void Build_free_ride_exit()
+{
+    using namespace Ui_builder;
+    GameObject* canvas = Canvas("Free_ride_canvas");
+    auto* back = canvas->AddComponent<Back_to_menu>();
+    Button(canvas, "Back_to_menu", "MENU", Box{{0, 1}, {0, 1}, {30, -30}, {170, 80}, {0, 1}}, Colors::Quiet,
+           [back] { back->Back(); }, 30);
+}
+
 }  // namespace
 
 std::string Track_file(const std::string& scene_name) { return kv::Application::assetsPath() + "/tracks/" + scene_name + ".json"; }
@@ -205,7 +216,8 @@ Track_scene Build_track(const Track_data& t)
     scene.checkpoints = Build_checkpoints(t, line);
     scene.finish_line = Build_finish_line(t, line);
     scene.spawn_point = Build_spawn_point(t, line);
-    if (t.laps) scene.traffic_lights = Build_start_gantry(t, line);
+    // The free-ride map has one too: the bike starts the light sequence wherever it is created.
+    scene.traffic_lights = Build_start_gantry(t, line);
     scene.turn_signs = Build_turn_signs(t, line);
 
     Build_sky(t, scene);
@@ -221,6 +233,7 @@ Track_scene Build_track(const Track_data& t)
 
     Place_camera(scene);
     Fill_layout(t, line);
+    if (!t.laps) Build_free_ride_exit();
     scene.built = true;
     return scene;
 }

@@ -1,0 +1,151 @@
+// Bad track files are refused with the file and the field named; a refused track scene
+// still has a camera and says what is wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "scenes/track/Track_data.h"
+#include "support/Game_fixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+// A small valid track: a ring of radius 80 through eight points.
+json Valid_track()
+{
+    json points = json::array();
+    for (int i = 0; i < 8; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / 8;
+        points.push_back({80 * std::sin(a), 80 * std::cos(a), 0});
+    }
+    json sky = {{"top", {80, 120, 200}}, {"horizon", {200, 210, 230}}, {"ground", {100, 110, 90}}};
+    return {
+        {"name", "Ring"},
+        {"difficulty", 2},
+        {"centre_line", points},
+        {"road", {{"width", 11}}},
+        {"start", {{"spawn_behind", 10}}},
+        {"checkpoints", {{"every", 100}}},
+        {"terrain", {{"ground", {90, 140, 60}}, {"asphalt", {60, 60, 60}}}},
+        {"sky", {{"day", sky}, {"night", sky}}},
+    };
+}
+
+json Points(std::initializer_list<std::array<float, 3>> list)
+{
+    json out = json::array();
+    for (auto p : list) out.push_back({p[0], p[1], p[2]});
+    return out;
+}
+
+}  // namespace
+
+TEST(Track_files, ValidTrackIsAccepted)
+{
+    Track_load_result r = Parse_track_json(Valid_track().dump(), "ring.json");
+    ASSERT_TRUE(r.track) << r.error;
+    EXPECT_EQ(r.track->name, "Ring");
+    // Points are written x, z, elevation.
+    EXPECT_FLOAT_EQ(r.track->centre_line[2].x, 80);
+    EXPECT_NEAR(r.track->centre_line[2].z, 0, 1e-4f);
+}
+
+TEST(Track_files, BadDataIsRefusedNamingFileAndField)
+{
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"not JSON at all", nullptr, "bad.json: (file): not valid JSON"},
+        {"no name", [](json& j) { j.erase("name"); }, "bad.json: name: missing"},
+        {"difficulty as text", [](json& j) { j["difficulty"] = "3"; }, "bad.json: difficulty: expected a whole number, found a string"},
+        {"difficulty off the scale", [](json& j) { j["difficulty"] = 6; }, "bad.json: difficulty: must be from 1 to 5"},
+        {"three points", [](json& j) { j["centre_line"] = Points({{0, 0, 0}, {100, 0, 0}, {50, 80, 0}}); },
+         "bad.json: centre_line: needs at least 4 points, has 3"},
+        {"a point without elevation", [](json& j) { j["centre_line"][2] = {1, 2}; }, "bad.json: centre_line[2]: expected a point [x, z, y]"},
+        {"a point of text", [](json& j) { j["centre_line"][5][0] = "x"; }, "bad.json: centre_line[5]: expected a number, found a string"},
+        {"two points on one spot", [](json& j) { j["centre_line"][4] = j["centre_line"][3]; }, "bad.json: centre_line[4]: less than 2 m"},
+        {"road missing", [](json& j) { j.erase("road"); }, "bad.json: road: missing"},
+        {"road too wide", [](json& j) { j["road"]["width"] = 20; }, "bad.json: road.width: must be from 9 to 14, is 20"},
+        {"road width as text", [](json& j) { j["road"]["width"] = "wide"; }, "bad.json: road.width: expected a number, found a string"},
+        {"colour out of range", [](json& j) { j["terrain"]["ground"] = {300, 0, 0}; }, "bad.json: terrain.ground: must be from 0 to 255"},
+        {"colour of two values", [](json& j) { j["terrain"]["asphalt"] = {1, 2}; }, "bad.json: terrain.asphalt: expected a colour [r, g, b]"},
+        {"night sky missing", [](json& j) { j["sky"].erase("night"); }, "bad.json: sky.night: missing"},
+        {"no checkpoints on a circuit", [](json& j) { j.erase("checkpoints"); }, "bad.json: checkpoints: missing"},
+        {"checkpoint past the lap", [](json& j) { j["checkpoints"] = {{"at", {100, 5000}}}; }, "bad.json: checkpoints.at[1]: must lie between"},
+        {"unknown scenery", [](json& j) { j["scenery"] = {{{"kind", "volcano"}}}; }, "bad.json: scenery[0].kind: unknown scenery kind \"volcano\""},
+        {"unknown tree", [](json& j) { j["scenery"] = {{{"kind", "trees"}, {"type", "cactus"}, {"count", 3}}}; },
+         "bad.json: scenery[0].type: must be \"palm\", \"pine\" or \"broadleaf\""},
+        {"a lake on the road", [](json& j) { j["scenery"] = {{{"kind", "lake"}, {"centre", {0, 80}}, {"radius", 20}, {"level", 0}}}; },
+         "bad.json: scenery[0].radius: the lake reaches the road"},
+        {"a figure of eight",
+         [](json& j) {
+             j["centre_line"] = Points({{0, 0, 0}, {70, 60, 0}, {140, 0, 0}, {70, -60, 0}, {2, 2, 0}, {-70, 60, 0}, {-140, 0, 0}, {-70, -60, 0}});
+         },
+         "bad.json: centre_line: the road overlaps itself"},
+        {"a pinched waist",
+         [](json& j) {
+             j["centre_line"] = Points({{-160, 0, 0}, {-90, 70, 0}, {0, 5, 0}, {90, 70, 0}, {160, 0, 0}, {90, -70, 0}, {0, -5, 0}, {-90, -70, 0}});
+         },
+         "bad.json: centre_line: the road overlaps itself"},
+        {"a hairpin tighter than the road",
+         [](json& j) {
+             j["centre_line"] = Points({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {60, 100, 0}, {57, 92, 0}, {54, 100, 0}, {0, 100, 0}});
+         },
+         "bad.json: centre_line: the bend after point"},
+        {"a wall to climb", [](json& j) { j["centre_line"][3][2] = 30; }, "bad.json: centre_line: the slope after point"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json j = Valid_track();
+        std::string text = "{ \"name\": ";
+        if (c.spoil) {
+            c.spoil(j);
+            text = j.dump();
+        }
+        Track_load_result r = Parse_track_json(text, "bad.json");
+        EXPECT_FALSE(r.track);
+        EXPECT_EQ(r.error.rfind(c.message, 0), 0u) << r.error;
+    }
+}
+
+TEST(Track_files, MissingFileIsRefused)
+{
+    Track_load_result r = Load_track_file("/nonexistent/Track_9.json");
+    EXPECT_FALSE(r.track);
+    EXPECT_EQ(r.error, "/nonexistent/Track_9.json: (file): cannot be read");
+}
+
+class Refused_track : public Game_fixture {};
+
+TEST_F(Refused_track, SceneKeepsACameraAndShowsTheMessage)
+{
+    std::filesystem::path assets = Data_path("assets");
+    std::filesystem::create_directories(assets / "tracks");
+    json j = Valid_track();
+    j["road"]["width"] = 3;
+    std::ofstream(assets / "tracks" / "Track_3.json") << j.dump();
+    kv::Application::SetAssetsPath(assets.string());
+
+    kv::Engine::Get().LoadSceneNow("Track_3");
+    Frames(2);
+    std::string expected = (assets / "tracks" / "Track_3.json").string() + ": road.width: must be from 9 to 14";
+    EXPECT_TRUE(kv::Log::Contains("Track refused: " + (assets / "tracks" / "Track_3.json").string() +
+                                  ": road.width: must be from 9 to 14, is 3"));
+    kv::GameObject* camera = kv::GameObject::Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->GetComponent<kv::Camera>(), nullptr);
+    kv::GameObject* text = kv::GameObject::Find("Track_error_text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<kv::Text>()->text.rfind(expected, 0), 0u);
+    EXPECT_EQ(kv::GameObject::FindWithTag("Road"), nullptr);
+}
