@@ -35,9 +35,12 @@ const Track_case All_tracks[] = {
     {"Track_4", "Portree", 2, true},          {"Track_5", "Grasfield", 1, true}, {"Open_map_2", "Free ride", 1, false},
 };
 
+// The ground only: a race scene's bike waits at the start, and it is no part of the track.
 std::vector<RaycastHit> Down(Vector3 above)
 {
-    return Physics::RaycastAll(above + Vector3{0, 4, 0}, Vector3::down(), 30, QueryTriggerInteraction::Ignore);
+    auto hits = Physics::RaycastAll(above + Vector3{0, 4, 0}, Vector3::down(), 30, QueryTriggerInteraction::Ignore);
+    std::erase_if(hits, [](const RaycastHit& h) { return h.collider->attachedRigidbody() != nullptr; });
+    return hits;
 }
 
 bool Has_tag(const std::vector<RaycastHit>& hits, std::initializer_list<const char*> tags)
