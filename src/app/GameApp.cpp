@@ -14,6 +14,10 @@
 #include "game/Run_options.h"
 #include "game/Scene_names.h"
 #include "game/PlayerData.h"
+#include "race/Autopilot.h"
+#include "race/Cauge_scipt.h"
+#include "race/Checkpoint_system.h"
+#include "race/Ghost_recorder.h"
 #include "scenes/Scene_registry.h"
 
 std::string Default_data_dir()
@@ -38,6 +42,9 @@ int GameApp::Run(kv::Platform& platform)
     Register_game_scenes();
     kv::Random::InitState(options_.seed);
     Run_options::Get().Autopilot = options_.autopilot;
+    // A demo run without a length ends when its race does.
+    Run_options::Get().Quit_after_race =
+        options_.autopilot && !options_.seconds && !options_.frames && options_.scriptFile.empty();
 
     if (!options_.scriptFile.empty()) {
         std::string error;
@@ -114,6 +121,24 @@ bool GameApp::Write_report() const
     if (auto* game_manager = kv::FindObjectOfType<Game_manager>())
         report["player"] = nlohmann::ordered_json::parse(
             kv::RecordReader::ToJson(game_manager->To_player_data().Serialize()))["fields"];
+    // A race scene adds how the race went and where its ghost is.
+    if (auto* laps = kv::FindObjectOfType<Checkpoint_system>()) {
+        auto& race = report["race"];
+        race["finished_laps"] = laps->Finished_laps;
+        race["new_record_lap"] = laps->New_record_lap;
+        race["new_record_total"] = laps->New_record_total;
+        if (auto* gauge = kv::FindObjectOfType<Cauge_scipt>()) {
+            race["best_lap_time"] = gauge->Best_lap_time;
+            race["total_time"] = gauge->Total_time;
+        }
+        if (auto* ghost = kv::FindObjectOfType<Ghost_recorder>()) {
+            race["ghost_file"] = ghost->Ghost_file_path();
+            race["ghost_shown"] = ghost->Ghost_instantiated;
+            race["ghost_samples"] = ghost->best_position_x.size();
+        }
+        if (auto* autopilot = kv::FindObjectOfType<Autopilot>(); autopilot && autopilot->Active)
+            race["respawns"] = autopilot->Respawns;
+    }
     std::ofstream out(options_.reportFile);
     out << report.dump(2) << "\n";
     if (!out) std::fprintf(stderr, "korvane: cannot write the report %s\n", options_.reportFile.c_str());

@@ -4,6 +4,8 @@
 
 struct Run_options : kv::EngineModule {
     bool Autopilot = false;
+    // With the autopilot and no length of run given: end the run once the race is done.
+    bool Quit_after_race = false;
 
     static Run_options& Get() { return kv::Engine::Get().module<Run_options>(); }
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/Game_manager.h"
+#include "race/Lap_finished.h"
 #include "services/Ads_manager.h"
 
 void Game_network_manager::Awake()
@@ -28,6 +29,8 @@ void Game_network_manager::Start()
     }
     kv::Transform* spawn = Spawn_point_1->transform();
     Bike = kv::Resources::Instantiate(avatar, spawn->position(), spawn->rotation());
+    // The lap counter's key form learns the bike it counts for.
+    if (auto* lap_key = kv::FindObjectOfType<Lap_finished>()) lap_key->Player_instantiated();
 }
 
 void Game_network_manager::Inspect(kv::Inspector& in)

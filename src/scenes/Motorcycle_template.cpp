@@ -9,6 +9,8 @@
 #include "race/Cauge_scipt.h"
 #include "race/Bike_network.h"
 #include "race/Check_road.h"
+#include "race/Checkpoint_system.h"
+#include "race/Ghost_recorder.h"
 #include "scenes/Bike_model.h"
 #include "scenes/Bike_paint.h"
 #include "scenes/Bike_presentation.h"
@@ -107,6 +109,8 @@ kv::GameObject* Build_motorcycle_root()
 
     auto* gauge = root->AddComponent<Cauge_scipt>();
     kv::GameObject* gauge_canvas = Build_gauge_canvas(root, *gauge);
+    root->AddComponent<Ghost_recorder>()->Ghost_template = "Ghost_bike";
+    root->AddComponent<Checkpoint_system>();
     Add_bike_presentation(root);
 
     // Last, so that it meets the bike complete when it decides what this copy is.

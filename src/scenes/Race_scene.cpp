@@ -9,11 +9,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "race/Camera_scipt.h"
+#include "race/Autopilot.h"
 #include "race/Game_network_manager.h"
+#include "race/Lap_finished.h"
 #include "race/Traffic_lights.h"
+#include "scenes/Finished_panel_ui.h"
 #include "scenes/Race_hud.h"
 #include "scenes/Sound_clips.h"
 #include "scenes/Track_builder.h"
+#include "scenes/Ui_builder.h"
 
 using kv::GameObject;
 using kv::Vector3;
@@ -100,6 +104,13 @@ Race_scene Add_race(const Track_scene& track)
     race.fps_counter->AddComponent<Fps_count>();
 
     Build_race_hud();
+    Build_finished_panel(Ui_builder::Canvas("Results_canvas", 20));
+
+    // The development lap key: the finish-line form of the lap counter on an object with no
+    // trigger of its own, so that only the held A key completes laps with it.
+    GameObject::Create("Lap_finished_key")->AddComponent<Lap_finished>();
+    // The rider bot; it rides only when the run asks for it.
+    GameObject::Create("Autopilot")->AddComponent<Autopilot>();
     return race;
 }
 

@@ -6,6 +6,7 @@
 #include "scenes/Boot_scene.h"
 #include "scenes/Challenges_scene.h"
 #include "scenes/Customize_bike_scene.h"
+#include "scenes/Ghost_bike_template.h"
 #include "scenes/Loading_screen_scene.h"
 #include "scenes/Loot_box_scene.h"
 #include "scenes/Main_menu_scene.h"
@@ -36,6 +37,7 @@ void Register_game_scenes()
     // Reached only through --scene: a ground for trying the bike out.
     SceneManager::RegisterScene(S::Bike_test, Build_bike_test_scene);
     kv::Resources::Register("Motorcycle_root", Build_motorcycle_root);
+    kv::Resources::Register("Ghost_bike", Build_ghost_bike);
 
     // The online lobby is still to come: a title and a way back, so that its button works.
     SceneManager::RegisterScene(S::Launcher, [] { Build_placeholder_scene("Online race"); });

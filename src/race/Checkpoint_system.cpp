@@ -1,0 +1,139 @@
+#include "race/Checkpoint_system.h"
+
+#include <algorithm>
+
+#include "bike/Accelaration.h"
+#include "bike/Bike_turning.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Inspector.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
+#include "game/Game_manager.h"
+#include "race/Cauge_scipt.h"
+#include "race/Check_road.h"
+#include "race/Finished_panel_script.h"
+#include "race/Ghost_recorder.h"
+
+namespace {
+// The track's entry of a per-track list; a short list grows rather than being read past.
+template <class T>
+T& Track_entry(std::vector<T>& list, int track)
+{
+    if (track < 0) track = 0;
+    if (static_cast<int>(list.size()) <= track) list.resize(static_cast<size_t>(track) + 1, T{});
+    return list[static_cast<size_t>(track)];
+}
+}  // namespace
+
+void Checkpoint_system::Awake()
+{
+    bike_turning = GetComponent<Bike_turning>();
+    accelaration = GetComponent<Accelaration>();
+    check_road = GetComponent<Check_road>();
+    ghost_recorder = GetComponent<Ghost_recorder>();
+    game_manager = kv::FindObjectOfType<Game_manager>();
+    cauge_script = kv::FindObjectOfType<Cauge_scipt>();
+    finished_panel_script = kv::FindObjectOfType<Finished_panel_script>();
+    if (kv::GameObject* lap_text = kv::GameObject::Find("Lap_text_ui")) Lap_text_ui = lap_text->GetComponent<kv::Text>();
+    finished_panel = kv::GameObject::Find("Track_finished_panel");
+    Check_points = kv::GameObject::FindGameObjectsWithTag("Chackpoint");
+    Total_checpoints_in_lap = static_cast<int>(Check_points.size());
+    Total_laps = 3;
+}
+
+void Checkpoint_system::Start()
+{
+    if (finished_panel) finished_panel->SetActive(false);
+}
+
+void Checkpoint_system::OnTriggerEnter(kv::Collider* other)
+{
+    if (!other) return;
+    kv::GameObject* volume = other->gameObject();
+    const bool crashed = check_road && check_road->Touches_terrain;
+    if (volume->CompareTag("Chackpoint") && !crashed) {
+        ++Checpoint_counter;
+        kv::Transform* at = volume->transform();
+        if (accelaration) accelaration->Motorcycle_original_position = at->position();
+        if (bike_turning) {
+            kv::Vector3 e = at->eulerAngles();
+            bike_turning->Motorcycle_original_rotation = {e.x, e.y + 270, e.z};
+        }
+        // Cannot be counted again in this lap.
+        volume->SetActive(false);
+    }
+    if (volume->CompareTag("Lap_finish_line") && !crashed && Checpoint_counter == Total_checpoints_in_lap) lap_finished();
+}
+
+void Checkpoint_system::lap_finished()
+{
+    if (cauge_script) cauge_script->Save_lap_time();
+    Checpoint_counter = 0;
+    ++Finished_laps;
+    if (Lap_text_ui) Lap_text_ui->text = "Lap " + std::to_string(std::clamp(Finished_laps, 0, 3)) + "/3";
+    for (kv::GameObject* checkpoint : Check_points) checkpoint->SetActive(true);
+    Check_best_lap_for_ghost_recorder();
+    if (Finished_laps >= Total_laps) Race_finished();
+}
+
+void Checkpoint_system::Check_best_lap_for_ghost_recorder()
+{
+    const float b = cauge_script ? cauge_script->Best_lap_time : 0.0f;
+    if (game_manager) {
+        float& stored = Track_entry(game_manager->Best_lap_time, game_manager->Selected_track_number);
+        if (stored == 0) {
+            stored = b;
+            if (ghost_recorder) ghost_recorder->Save_best_lap_values();
+            game_manager->Save();
+        }
+        if (stored > b) {
+            stored = b;
+            New_record_lap = true;
+            if (ghost_recorder) ghost_recorder->Save_best_lap_values();
+            game_manager->Save();
+        }
+    }
+    if (ghost_recorder) ghost_recorder->Full_lap();
+}
+
+void Checkpoint_system::Race_finished()
+{
+    if (game_manager) ++Track_entry(game_manager->Track_played_counter, game_manager->Selected_track_number);
+    Check_highscores();
+    if (accelaration) {
+        accelaration->End_brake = true;
+        accelaration->Throttle_enabled = false;
+        accelaration->Timer_enabled = false;
+    }
+    if (finished_panel) finished_panel->SetActive(true);
+    if (finished_panel_script) finished_panel_script->Show_results();
+    if (game_manager) game_manager->Save();
+}
+
+void Checkpoint_system::Check_highscores()
+{
+    if (!game_manager || !cauge_script) return;
+    const float b = cauge_script->Best_lap_time, total = cauge_script->Total_time;
+    float& best_lap = Track_entry(game_manager->Best_lap_time, game_manager->Selected_track_number);
+    float& best_total = Track_entry(game_manager->Best_total_time, game_manager->Selected_track_number);
+    if (best_lap == 0) best_lap = b;
+    if (best_total == 0) best_total = total;
+    if (best_lap > b) {
+        best_lap = b;
+        New_record_lap = true;
+    }
+    if (best_total > total) {
+        best_total = total;
+        New_record_total = true;
+    }
+}
+
+void Checkpoint_system::Inspect(kv::Inspector& in)
+{
+    in.Field("Total_checpoints_in_lap", Total_checpoints_in_lap);
+    in.Field("Checpoint_counter", Checpoint_counter);
+    in.Field("Finished_laps", Finished_laps);
+    in.Field("Total_laps", Total_laps);
+    in.Field("New_record_lap", New_record_lap);
+    in.Field("New_record_total", New_record_total);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Records the bike's path once a second of race clock, keeps the track's best lap in the
+// ghost file, and replays it as a ghost bike that runs one second behind the recorded lap.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Vector.h"
+
+class Accelaration;
+class Game_manager;
+
+class Ghost_recorder : public kv::Component {
+    KV_COMPONENT(Ghost_recorder)
+public:
+    std::vector<float> position_x, position_y, position_z, rotation_x, rotation_y, rotation_z, rotation_w;
+    std::vector<float> best_position_x, best_position_y, best_position_z;
+    std::vector<float> best_rotation_x, best_rotation_y, best_rotation_z, best_rotation_w;
+
+    float Frequency = 1;
+    float Frequency_checker = 0;
+    int Save_point = 0;
+    bool Ghost_data_available = false;
+    // Set in the scene: the template the ghost bike is made from.
+    std::string Ghost_template;
+    kv::GameObject* Ghost_bike = nullptr;
+    bool Ghost_instantiated = false;
+
+    float t = 0;
+    kv::Vector3 startPosition, target;
+    kv::Quaternion startRotation, target_rot;
+
+    Accelaration* accelaration = nullptr;
+    Game_manager* game_manager = nullptr;
+
+    void Save_best_lap_values();
+    void Full_lap();
+    void Load_best_lap();
+    void Save_best_lap();
+    void instantiate_ghost_bike();
+    // persistent data folder + "/ghost_data_track_" + scene + "v" + version + ".dat"
+    std::string Ghost_file_path() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void Inspect(kv::Inspector& in) override;
+
+private:
+    void Clear_current();
+    void Clear_best();
+    bool target_set_ = false;
+};
