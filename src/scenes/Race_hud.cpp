@@ -33,6 +33,7 @@ kv::Text* Hint_text(kv::GameObject* parent, const std::string& name, const std::
 {
     kv::Text* t = Label(parent, name, text, box, 26, Hint, alignment);
     t->fontStyle = kv::FontStyle::Bold;
+    t->horizontalOverflow = true;
     return t;
 }
 
@@ -96,7 +97,7 @@ void Build_throttle(Race_hud& hud, Digital_buttons& buttons)
     kv::GameObject* canvas = hud.canvas;
     // Asked engine speed in rpm; below zero it brakes, and the brake range reaches past the
     // -10000 that cancels a wheelie.
-    Slider_parts throttle = Control_slider(canvas, "Right_slider", "throttle_slider_image", At(1, 0, -118, 345, 150, 510),
+    Slider_parts throttle = Control_slider(canvas, "Right_slider", "throttle_slider_image", At(1, 0, -118, 320, 150, 460),
                                            -12000, 12000, true);
     hud.Right_slider = throttle.slider->gameObject();
     auto* slider_script = hud.Right_slider->AddComponent<Slider_script>();
@@ -112,18 +113,18 @@ void Build_throttle(Race_hud& hud, Digital_buttons& buttons)
     buttons.throttle_slider_image_2 = throttle.images[1];
     buttons.throttle_slider_image_3 = throttle.images[2];
     Digital_buttons* b = &buttons;
-    buttons.up = Hold_button(canvas, "up", At(1, 0, -135, 470, 210, 210), Colors::Good, "hud_arrow_up",
+    buttons.up = Hold_button(canvas, "up", At(1, 0, -135, 430, 200, 200), Colors::Good, "hud_arrow_up",
                              [b] { b->Up_button_down(); }, [b] { b->Up_button_up(); })
                      ->gameObject();
-    buttons.down = Hold_button(canvas, "down", At(1, 0, -135, 200, 210, 210), Brake_red, "hud_arrow_down",
+    buttons.down = Hold_button(canvas, "down", At(1, 0, -135, 185, 200, 200), Brake_red, "hud_arrow_down",
                                [b] { b->Down_button_down(); }, [b] { b->Down_button_up(); })
                        ->gameObject();
-    buttons.Upper_text = Hint_text(canvas, "Upper_text", "Throttle", At(1, 0, -135, 630, 260, 40));
-    buttons.Lower_text = Hint_text(canvas, "Lower_text", "Brake", At(1, 0, -135, 62, 260, 40));
+    buttons.Upper_text = Hint_text(canvas, "Upper_text", "Throttle", At(1, 0, -135, 570, 260, 40));
+    buttons.Lower_text = Hint_text(canvas, "Lower_text", "Brake", At(1, 0, -135, 50, 260, 40));
 
     // Gears, a thumb's reach in from the throttle.
     for (bool up : {true, false}) {
-        kv::Button* gear = Button(canvas, up ? "Gear_up_button" : "Gear_down_button", "", At(1, 0, -330, up ? 450 : 260, 150, 150),
+        kv::Button* gear = Button(canvas, up ? "Gear_up_button" : "Gear_down_button", "", At(1, 0, -335, up ? 420 : 235, 150, 150),
                                   Color{0.14f, 0.18f, 0.27f, 0.9f}, [] {});
         Title(gear->gameObject(), "Sign", up ? "+" : "-", At(0.5f, 0.5f, 0, 12, 140, 90), 72);
         Label(gear->gameObject(), "Caption", "GEAR", At(0.5f, 0, 0, 26, 140, 30), 22, Colors::Text_dim);
@@ -150,14 +151,14 @@ void Build_steering(Race_hud& hud, Digital_buttons& buttons)
     buttons.turning_slider_image_2 = steering.images[1];
     buttons.turning_slider_image_3 = steering.images[2];
     Digital_buttons* b = &buttons;
-    buttons.left = Hold_button(canvas, "left", At(0, 0, 140, 165, 210, 210), Colors::Action, "hud_arrow_left",
+    buttons.left = Hold_button(canvas, "left", At(0, 0, 140, 140, 210, 210), Colors::Action, "hud_arrow_left",
                                [b] { b->Control_button_left_down(); }, [b] { b->Conrol_button_left_up(); })
                        ->gameObject();
-    buttons.right = Hold_button(canvas, "right", At(0, 0, 390, 165, 210, 210), Colors::Action, "hud_arrow_right",
+    buttons.right = Hold_button(canvas, "right", At(0, 0, 390, 140, 210, 210), Colors::Action, "hud_arrow_right",
                                 [b] { b->Control_button_right_down(); }, [b] { b->Conrol_button_right_up(); })
                         ->gameObject();
-    buttons.Left_text = Hint_text(canvas, "Left_text", "Left", At(0, 0, 140, 300, 220, 40));
-    buttons.Right_text = Hint_text(canvas, "Right_text", "Right", At(0, 0, 440, 300, 220, 40));
+    buttons.Left_text = Hint_text(canvas, "Left_text", "Left", At(0, 0, 140, 272, 220, 40));
+    buttons.Right_text = Hint_text(canvas, "Right_text", "Right", At(0, 0, 390, 272, 220, 40));
 }
 
 void Build_options_panel(Race_hud& hud, Menu_buttons& menu)
@@ -167,7 +168,7 @@ void Build_options_panel(Race_hud& hud, Menu_buttons& menu)
     hud.Main_menu_panel = panel;
     menu.Main_menu_panel = panel;
     Panel(panel, "Dim", Fill(), Color{0, 0, 0, 0.62f}, "");
-    kv::GameObject* card = Panel(panel, "Options_card", At(0.5f, 0.5f, 0, 0, 960, 640), Colors::Panel)->gameObject();
+    kv::GameObject* card = Panel(panel, "Options_card", At(0.5f, 0.5f, 0, 0, 960, 640), Color{0.11f, 0.14f, 0.22f, 1})->gameObject();
     Title(card, "Options_title", "OPTIONS", At(0.5f, 1, 0, -52, 600, 70), 46);
 
     struct Row { kv::Toggle** field; const char* name; const char* label; } rows[] = {
@@ -182,12 +183,12 @@ void Build_options_panel(Race_hud& hud, Menu_buttons& menu)
     };
     for (int i = 0; i < 8; ++i) {
         float x = i % 2 == 0 ? -228.0f : 228.0f, y = 200 - 84.0f * static_cast<float>(i / 2);
-        *rows[i].field = Option_toggle(card, rows[i].name, rows[i].label, At(0.5f, 0.5f, x, y - 90, 440, 72));
+        *rows[i].field = Option_toggle(card, rows[i].name, rows[i].label, At(0.5f, 0.5f, x, y - 30, 440, 72));
     }
 
-    menu.fps_text = Label(card, "fps_text", "Target FPS (original 30): 30", At(0.5f, 0.5f, 0, -180, 880, 40), 26,
+    menu.fps_text = Label(card, "fps_text", "Target FPS (original 30): 30", At(0.5f, 0.5f, 0, -132, 880, 40), 26,
                           Colors::Text_dim);
-    kv::Slider* fps = Slider(card, "fps_slider", At(0.5f, 0.5f, 0, -226, 880, 40), 20, 120, false, Colors::Action);
+    kv::Slider* fps = Slider(card, "fps_slider", At(0.5f, 0.5f, 0, -180, 880, 40), 20, 120, false, Colors::Action);
     fps->SetValueWithoutNotify(30);
     menu.fps_slider = fps;
     Menu_buttons* m = &menu;
@@ -222,7 +223,7 @@ Race_hud Build_race_hud()
     pitch->direction = kv::Slider::Direction::RightToLeft;
     pitch->GetComponent<kv::Image>()->color = Glass;
     hud.Wheelie_slider = pitch->gameObject();
-    hud.digital_buttons->Wheelie_text = Hint_text(hud.canvas, "Wheelie_text", "", At(0.5f, 1, 0, -78, 900, 40));
+    hud.digital_buttons->Wheelie_text = Hint_text(hud.canvas, "Wheelie_text", "", At(0.5f, 1, 0, -250, 1000, 40));
 
     // Top right: options, which pause the race while open.
     hud.menu_buttons = hud.canvas->AddComponent<Menu_buttons>();
@@ -233,7 +234,7 @@ Race_hud Build_race_hud()
     });
     Picture(options->gameObject(), "Icon", Fill(10), "hud_pause");
     hud.digital_buttons->Options_text = Hint_text(hud.canvas, "Options_text", "Options: tilt, buttons, gears",
-                                                  At(1, 1, -330, -78, 400, 40), kv::TextAnchor::MiddleRight);
+                                                  At(1, 1, -360, -78, 440, 40), kv::TextAnchor::MiddleRight);
 
     Build_options_panel(hud, *hud.menu_buttons);
     return hud;
@@ -275,11 +276,11 @@ kv::GameObject* Build_gauge_canvas(kv::GameObject* bike_root, Cauge_scipt& gauge
     gauge.Rpm = Label(dial, "Rpm", "1000", At(0.5f, 0.5f, 0, -66, 140, 28), 22, Colors::Text_dim);
 
     // Gear: a big digit in its own box on the dial's right shoulder, with the shift light on top.
-    kv::GameObject* gear_box = Panel(canvas, "Gear_box", At(0.5f, 0, 200, 110, 96, 120), Colors::Panel)->gameObject();
+    kv::GameObject* gear_box = Panel(canvas, "Gear_box", At(0.5f, 0, 218, 110, 96, 120), Colors::Panel)->gameObject();
     gear_box->GetComponent<kv::Image>()->raycastTarget = false;
     gauge.Gear_text = Title(gear_box, "Gear_text", "0", At(0.5f, 0.5f, 0, -8, 90, 90), 76);
     Label(gear_box, "Gear_caption", "GEAR", At(0.5f, 1, 0, -14, 90, 22), 18, Colors::Text_dim);
-    gauge.Gear_light_image = Picture(canvas, "Gear_light_image", At(0.5f, 0, 200, 198, 44, 44), "hud_disc", Color::black());
+    gauge.Gear_light_image = Picture(canvas, "Gear_light_image", At(0.5f, 0, 218, 198, 44, 44), "hud_disc", Color::black());
 
     // Lap time and the lap rows, under the lap count of the race screen.
     gauge.timer = Title(canvas, "timer", "0:00.00", At(0, 1, 175, -104, 280, 48), 36);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
@@ -102,4 +103,45 @@ TEST_F(Game_run, SceneFlagGoesThereOnceTheMenuIsOpen)
     CommandLine options;
     EXPECT_TRUE(CommandLine::Parse({"--seconds", "1", "--frames", "2"}, options));
     EXPECT_TRUE(CommandLine::Parse({"--window", "10x10"}, options));
+}
+
+TEST_F(Game_run, ARaceStartsAtGreenRidesWithTheControlsAndTheOptionsOpenAndClose)
+{
+    std::string script = Write("race.txt",
+                               "wait scene Track_5\n"
+                               "wait 0.1\n"
+                               "expect field Motorcycle_root(Clone)/Accelaration.Moving_enabled false\n"
+                               "wait 6.1\n"
+                               "expect field Motorcycle_root(Clone)/Accelaration.Moving_enabled true\n"
+                               // The throttle buttons are the first-run controls.
+                               "hold up\n"
+                               "wait 2\n"
+                               "release up\n"
+                               "print Motorcycle_root(Clone)/Accelaration.Current_speed\n"
+                               "click Main_menu_button\n"
+                               "expect field Game_manager/Game_manager.Digital_throttle_controls true\n"
+                               "toggle Digital_throttle_controls off\n"
+                               "click Exit_from_menu\n"
+                               "expect field Game_manager/Game_manager.Digital_throttle_controls false\n"
+                               "slider Right_slider 8000\n"
+                               "wait 0.3\n"
+                               "slider Right_slider 11000\n"
+                               "slider Left_slider -0.1\n"
+                               "wait 0.5\n"
+                               "slider Left_slider 0\n"
+                               "wait 1.5\n"
+                               "print Motorcycle_root(Clone)/Accelaration.Current_speed\n"
+                               "print Motorcycle_root(Clone)/Accelaration.Selected_gear\n");
+    testing::internal::CaptureStdout();
+    int code = Run({"--scene", "Track_5", "--script", script});
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0) << out;
+    std::vector<float> printed;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (auto eq = line.find(" = "); eq != std::string::npos) printed.push_back(std::stof(line.substr(eq + 3)));
+    ASSERT_EQ(printed.size(), 3u) << out;
+    EXPECT_GT(printed[0], 20) << "the throttle button rode the bike off the line";
+    EXPECT_GT(printed[1], printed[0]) << "and the slider took it on";
+    EXPECT_GE(printed[2], 2);
 }
