@@ -209,7 +209,12 @@ TEST_F(Lap_race, AfterTheThirdLapTheClockStopsTheThrottleIsDeadAndTheResultsAreS
     Seconds(1);
     EXPECT_FLOAT_EQ(drive->Clock, 120) << "the clock stopped";
     EXPECT_FLOAT_EQ(drive->Target_engine_rpm, 1000);
-    EXPECT_FLOAT_EQ(throttle->value(), throttle->minValue);
+    // The slider drops to full brake; the button throttle (the first-run choice) holds its
+    // own floor of 1000 on it, which asks for nothing either.
+    if (Manager()->Digital_throttle_controls)
+        EXPECT_FLOAT_EQ(throttle->value(), 1000);
+    else
+        EXPECT_FLOAT_EQ(throttle->value(), throttle->minValue);
     EXPECT_FALSE(throttle->interactable);
     auto saved = PlayerData::Deserialize(*Files::Read(Data_path("playerInfo_8.dat")));
     EXPECT_EQ(saved.Track_played_counter[Track], 1);

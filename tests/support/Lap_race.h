@@ -49,6 +49,12 @@ protected:
         Before_race();
         kv::Engine::Get().LoadSceneNow(scene);
         Frames(1);
+        if (online && !kv::GameObject::Find("Motorcycle_root(Clone)")) {
+            // Online the room creates the bikes; here the test stands in for it.
+            kv::Transform* spawn = kv::GameObject::FindWithTag("Spawn_point")->transform();
+            kv::Resources::Instantiate("Motorcycle_root", spawn->position(), spawn->rotation());
+            Frames(1);
+        }
         bike = kv::GameObject::Find("Motorcycle_root(Clone)");
         ASSERT_NE(bike, nullptr);
         drive = bike->GetComponent<Accelaration>();
