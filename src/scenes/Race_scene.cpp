@@ -1,9 +1,11 @@
 #include "scenes/Race_scene.h"
 
+#include "effects/ChangeSkybox.h"
 #include "effects/Fps_count.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +15,7 @@
 #include "race/Game_network_manager.h"
 #include "race/Lap_finished.h"
 #include "race/Traffic_lights.h"
+#include "scenes/Bike_presentation.h"
 #include "scenes/Finished_panel_ui.h"
 #include "scenes/Race_hud.h"
 #include "scenes/Sound_clips.h"
@@ -82,6 +85,16 @@ void Wire_traffic_lights(GameObject* gantry)
     lights->Green = Lamp(gantry, "Green");
 }
 
+void Add_day_and_night(const Track_scene& track)
+{
+    auto* sky = GameObject::Create("Sky_by_the_clock")->AddComponent<ChangeSkybox>();
+    sky->skyboxDay = track.sky_day;
+    sky->skyboxNight = track.sky_night;
+    sky->sunLight = track.sun;
+    sky->moon = track.moon;
+    if (track.spot) sky->spot = track.spot->GetComponent<kv::Light>();
+}
+
 Race_scene Add_race(const Track_scene& track)
 {
     Race_scene race;
@@ -103,7 +116,10 @@ Race_scene Add_race(const Track_scene& track)
     race.fps_counter = GameObject::Create("Fps_counter");
     race.fps_counter->AddComponent<Fps_count>();
 
-    Build_race_hud();
+    Race_hud hud = Build_race_hud();
+    Add_turning_bar(hud.canvas);
+    for (GameObject* sign : track.turn_signs) Add_turn_sign(sign);
+    Add_day_and_night(track);
     Build_finished_panel(Ui_builder::Canvas("Results_canvas", 20));
 
     // The development lap key: the finish-line form of the lap counter on an object with no

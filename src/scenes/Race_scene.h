@@ -1,7 +1,8 @@
 #pragma once
 // Turns a built track into a race: the race screen and its controls, the bike's creation at
 // the spawn point, the start lights on the gantry, the chase camera, the options panel and
-// the frame-time counter.
+// the frame-time counter, the results panel, the lap key, the rider bot, the lean bar,
+// the turn signs and the day or night look.
 #include <string>
 
 namespace kv {
@@ -23,5 +24,7 @@ void Build_race_scene(const std::string& scene_name);
 
 // A plain start gantry with the four lamps, for scenes whose track has none.
 kv::GameObject* Build_simple_gantry(kv::GameObject* spawn_point);
+// The sky, sun, moon and floodlight of the track switched by the device's clock.
+void Add_day_and_night(const Track_scene& track);
 // Puts the start-light component on a gantry and wires its lamps and beeps.
 void Wire_traffic_lights(kv::GameObject* gantry);
