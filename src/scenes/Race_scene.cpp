@@ -111,7 +111,14 @@ Race_scene Add_race(const Track_scene& track)
         race.camera = GameObject::Create("Main Camera");
         race.camera->AddComponent<kv::Camera>()->fieldOfView = 60;
     }
-    race.camera->AddComponent<Camera_scipt>();
+    auto* chase = race.camera->AddComponent<Camera_scipt>();
+    // Close behind and a little above, and quick to follow: at racing speed a slow follow
+    // would add its own lag to the distance and leave the bike small on the screen.
+    chase->Follow_distance = 5.0f;
+    chase->Follow_height = 2.0f;
+    chase->Follow_smooth = 0.05f;
+    // Looking down onto the bike keeps it above the rev gauge at the bottom of the screen.
+    chase->Follow_pitch = 17.0f;
 
     race.fps_counter = GameObject::Create("Fps_counter");
     race.fps_counter->AddComponent<Fps_count>();
