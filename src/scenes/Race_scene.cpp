@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
 #include "engine/physics/BoxCollider.h"
 #include "race/Camera_scipt.h"
 #include "race/Autopilot.h"
@@ -124,6 +125,8 @@ Race_scene Add_race(const Track_scene& track)
     race.fps_counter->AddComponent<Fps_count>();
 
     Race_hud hud = Build_race_hud();
+    // A map without a finish line has no laps to count.
+    if (!track.finish_line) hud.Lap_text_ui->GetComponent<kv::Text>()->text = "FREE RIDE";
     Add_turning_bar(hud.canvas);
     for (GameObject* sign : track.turn_signs) Add_turn_sign(sign);
     Add_day_and_night(track);
