@@ -13,17 +13,7 @@
 #include "race/Check_road.h"
 #include "race/Finished_panel_script.h"
 #include "race/Ghost_recorder.h"
-
-namespace {
-// The track's entry of a per-track list; a short list grows rather than being read past.
-template <class T>
-T& Track_entry(std::vector<T>& list, int track)
-{
-    if (track < 0) track = 0;
-    if (static_cast<int>(list.size()) <= track) list.resize(static_cast<size_t>(track) + 1, T{});
-    return list[static_cast<size_t>(track)];
-}
-}  // namespace
+#include "race/Lap_records.h"
 
 void Checkpoint_system::Awake()
 {
@@ -76,56 +66,15 @@ void Checkpoint_system::lap_finished()
     if (Finished_laps >= Total_laps) Race_finished();
 }
 
-void Checkpoint_system::Check_best_lap_for_ghost_recorder()
-{
-    const float b = cauge_script ? cauge_script->Best_lap_time : 0.0f;
-    if (game_manager) {
-        float& stored = Track_entry(game_manager->Best_lap_time, game_manager->Selected_track_number);
-        if (stored == 0) {
-            stored = b;
-            if (ghost_recorder) ghost_recorder->Save_best_lap_values();
-            game_manager->Save();
-        }
-        if (stored > b) {
-            stored = b;
-            New_record_lap = true;
-            if (ghost_recorder) ghost_recorder->Save_best_lap_values();
-            game_manager->Save();
-        }
-    }
-    if (ghost_recorder) ghost_recorder->Full_lap();
-}
+void Checkpoint_system::Check_best_lap_for_ghost_recorder() { Records().Check_best_lap_for_ghost_recorder(New_record_lap); }
 
-void Checkpoint_system::Race_finished()
-{
-    if (game_manager) ++Track_entry(game_manager->Track_played_counter, game_manager->Selected_track_number);
-    Check_highscores();
-    if (accelaration) {
-        accelaration->End_brake = true;
-        accelaration->Throttle_enabled = false;
-        accelaration->Timer_enabled = false;
-    }
-    if (finished_panel) finished_panel->SetActive(true);
-    if (finished_panel_script) finished_panel_script->Show_results();
-    if (game_manager) game_manager->Save();
-}
+void Checkpoint_system::Race_finished() { Records().Race_finished(New_record_lap, New_record_total); }
 
-void Checkpoint_system::Check_highscores()
+void Checkpoint_system::Check_highscores() { Records().Check_highscores(New_record_lap, New_record_total); }
+
+Lap_records Checkpoint_system::Records() const
 {
-    if (!game_manager || !cauge_script) return;
-    const float b = cauge_script->Best_lap_time, total = cauge_script->Total_time;
-    float& best_lap = Track_entry(game_manager->Best_lap_time, game_manager->Selected_track_number);
-    float& best_total = Track_entry(game_manager->Best_total_time, game_manager->Selected_track_number);
-    if (best_lap == 0) best_lap = b;
-    if (best_total == 0) best_total = total;
-    if (best_lap > b) {
-        best_lap = b;
-        New_record_lap = true;
-    }
-    if (best_total > total) {
-        best_total = total;
-        New_record_total = true;
-    }
+    return {game_manager, cauge_script, ghost_recorder, accelaration, finished_panel, finished_panel_script};
 }
 
 void Checkpoint_system::Inspect(kv::Inspector& in)

@@ -16,6 +16,7 @@ class Check_road;
 class Finished_panel_script;
 class Game_manager;
 class Ghost_recorder;
+struct Lap_records;
 
 class Checkpoint_system : public kv::Component {
     KV_COMPONENT(Checkpoint_system)
@@ -47,4 +48,7 @@ public:
     void Start() override;
     void OnTriggerEnter(kv::Collider* other) override;
     void Inspect(kv::Inspector& in) override;
+
+private:
+    Lap_records Records() const;
 };

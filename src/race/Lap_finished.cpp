@@ -12,15 +12,9 @@
 #include "race/Cauge_scipt.h"
 #include "race/Finished_panel_script.h"
 #include "race/Ghost_recorder.h"
+#include "race/Lap_records.h"
 
 namespace {
-template <class T>
-T& Track_entry(std::vector<T>& list, int track)
-{
-    if (track < 0) track = 0;
-    if (static_cast<int>(list.size()) <= track) list.resize(static_cast<size_t>(track) + 1, T{});
-    return list[static_cast<size_t>(track)];
-}
 
 // The bike's colliders are parts of its body; the tag sits on the body's object.
 bool Is_bike(kv::Collider* c)
@@ -78,56 +72,15 @@ void Lap_finished::Full_lap()
     if (Finished_laps >= Total_laps) Race_finished();
 }
 
-void Lap_finished::Check_best_lap_for_ghost_recorder()
-{
-    const float b = cauge_script ? cauge_script->Best_lap_time : 0.0f;
-    if (game_manager) {
-        float& stored = Track_entry(game_manager->Best_lap_time, game_manager->Selected_track_number);
-        if (stored == 0) {
-            stored = b;
-            if (ghost_recorder) ghost_recorder->Save_best_lap_values();
-            game_manager->Save();
-        }
-        if (stored > b) {
-            stored = b;
-            New_record_lap = true;
-            if (ghost_recorder) ghost_recorder->Save_best_lap_values();
-            game_manager->Save();
-        }
-    }
-    if (ghost_recorder) ghost_recorder->Full_lap();
-}
+void Lap_finished::Check_best_lap_for_ghost_recorder() { Records().Check_best_lap_for_ghost_recorder(New_record_lap); }
 
-void Lap_finished::Race_finished()
-{
-    if (game_manager) ++Track_entry(game_manager->Track_played_counter, game_manager->Selected_track_number);
-    Check_highscores();
-    if (accelaration) {
-        accelaration->End_brake = true;
-        accelaration->Throttle_enabled = false;
-        accelaration->Timer_enabled = false;
-    }
-    if (finished_panel) finished_panel->SetActive(true);
-    if (finished_panel_script) finished_panel_script->Show_results();
-    if (game_manager) game_manager->Save();
-}
+void Lap_finished::Race_finished() { Records().Race_finished(New_record_lap, New_record_total); }
 
-void Lap_finished::Check_highscores()
+void Lap_finished::Check_highscores() { Records().Check_highscores(New_record_lap, New_record_total); }
+
+Lap_records Lap_finished::Records() const
 {
-    if (!game_manager || !cauge_script) return;
-    const float b = cauge_script->Best_lap_time, total = cauge_script->Total_time;
-    float& best_lap = Track_entry(game_manager->Best_lap_time, game_manager->Selected_track_number);
-    float& best_total = Track_entry(game_manager->Best_total_time, game_manager->Selected_track_number);
-    if (best_lap == 0) best_lap = b;
-    if (best_total == 0) best_total = total;
-    if (best_lap > b) {
-        best_lap = b;
-        New_record_lap = true;
-    }
-    if (best_total > total) {
-        best_total = total;
-        New_record_total = true;
-    }
+    return {game_manager, cauge_script, ghost_recorder, accelaration, finished_panel, finished_panel_script};
 }
 
 void Lap_finished::Inspect(kv::Inspector& in)

@@ -14,6 +14,7 @@ class Cauge_scipt;
 class Finished_panel_script;
 class Game_manager;
 class Ghost_recorder;
+struct Lap_records;
 
 class Lap_finished : public kv::Component {
     KV_COMPONENT(Lap_finished)
@@ -46,5 +47,6 @@ public:
     void Inspect(kv::Inspector& in) override;
 
 private:
+    Lap_records Records() const;
     kv::Coroutine A_stroke_guard();
 };
