@@ -7,19 +7,12 @@
 
 namespace {
 
+using Art::Hash;
+
 using kv::Color;
 using kv::Vector2;
 
 constexpr int kWidth = 960, kHeight = 540;
-
-// A little pseudo-random sequence so the pictures come out the same every run.
-float Hash(int i)
-{
-    unsigned x = static_cast<unsigned>(i) * 2654435761u;
-    x ^= x >> 13;
-    x *= 1274126177u;
-    return static_cast<float>(x & 0xFFFF) / 65535.0f;
-}
 
 // A road running from the bottom edge to the horizon, with its centre dashes.
 void Road(Art::Raster& r, float horizon, Color asphalt, Color edge, Color dash)

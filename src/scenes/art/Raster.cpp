@@ -9,6 +9,14 @@ namespace {
 constexpr int kScale = 2;
 }
 
+float Hash(int i)
+{
+    unsigned x = static_cast<unsigned>(i) * 2654435761u;
+    x ^= x >> 13;
+    x *= 1274126177u;
+    return static_cast<float>(x & 0xFFFF) / 65535.0f;
+}
+
 Raster::Raster(int width, int height)
     : width_(width), height_(height), w2_(width * kScale), h2_(height * kScale),
       pixels_(static_cast<size_t>(w2_ * h2_), kv::Color::clear())

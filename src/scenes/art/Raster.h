@@ -9,6 +9,9 @@
 
 namespace Art {
 
+// A fixed pseudo-random number in 0..1 for each integer, so a picture comes out the same every run.
+float Hash(int i);
+
 class Raster {
 public:
     // Size of the finished picture; coordinates are in its pixels, origin bottom-left.

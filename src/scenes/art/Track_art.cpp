@@ -8,18 +8,12 @@
 
 namespace {
 
+using Art::Hash;
+
 using kv::Color;
 using kv::Vector2;
 
 constexpr int kW = 800, kH = 450;
-
-float Hash(int i)
-{
-    unsigned x = static_cast<unsigned>(i) * 2654435761u;
-    x ^= x >> 13;
-    x *= 1274126177u;
-    return static_cast<float>(x & 0xFFFF) / 65535.0f;
-}
 
 // A road from the bottom edge to the horizon that bends by `bend` pixels on the way, with
 // kerbs of two colours and a dashed centre line.
