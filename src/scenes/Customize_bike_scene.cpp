@@ -15,45 +15,34 @@
 #include "scenes/Bike_paint.h"
 #include "scenes/Menu_screen.h"
 #include "scenes/Selection_screen.h"
+#include "scenes/Solid.h"
 #include "scenes/Ui_builder.h"
 
 using namespace Ui_builder;
 
 namespace {
 
-kv::MeshRenderer* Solid(const char* name, std::shared_ptr<kv::Mesh> mesh, std::shared_ptr<kv::Material> material,
-                        kv::Vector3 at, kv::Vector3 euler = {}, kv::Transform* parent = nullptr)
-{
-    kv::GameObject* object = kv::GameObject::Create(name, parent);
-    object->transform()->SetLocalPosition(at);
-    object->transform()->SetLocalEulerAngles(euler);
-    auto* renderer = object->AddComponent<kv::MeshRenderer>();
-    renderer->mesh = std::move(mesh);
-    renderer->SetSharedMaterial(std::move(material));
-    return renderer;
-}
-
 // The showroom: a dark glossy floor and wall in the theme's shade, a turntable, lights.
 std::shared_ptr<kv::Material> Build_showroom()
 {
     auto backdrop = kv::Material::Create("Showroom_backdrop", kv::Color(0.05f, 0.05f, 0.1f, 1));
-    Solid("Showroom_floor", kv::Mesh::Box({30, 0.2f, 30}), backdrop, {0, -0.1f, 0});
-    Solid("Showroom_wall", kv::Mesh::Box({30, 14, 0.4f}), backdrop, {0, 6, 6});
-    Solid("Showroom_side_wall", kv::Mesh::Box({0.4f, 14, 30}), backdrop, {-7, 6, 0});
+    Solid(nullptr, "Showroom_floor", kv::Mesh::Box({30, 0.2f, 30}), backdrop, {0, -0.1f, 0});
+    Solid(nullptr, "Showroom_wall", kv::Mesh::Box({30, 14, 0.4f}), backdrop, {0, 6, 6});
+    Solid(nullptr, "Showroom_side_wall", kv::Mesh::Box({0.4f, 14, 30}), backdrop, {-7, 6, 0});
     auto stripe = kv::Material::Create("Showroom_stripe", kv::Color(0.9f, 0.4f, 0.05f, 1));
     stripe->emissive = true;
     stripe->emissionColor = kv::Color(0.8f, 0.32f, 0.04f, 1);
-    Solid("Showroom_stripe", kv::Mesh::Box({30, 0.035f, 0.035f}), stripe, {0, 0.9f, 5.78f});
-    Solid("Showroom_stripe_side", kv::Mesh::Box({0.035f, 0.035f, 30}), stripe, {-6.78f, 0.9f, 0});
+    Solid(nullptr, "Showroom_stripe", kv::Mesh::Box({30, 0.035f, 0.035f}), stripe, {0, 0.9f, 5.78f});
+    Solid(nullptr, "Showroom_stripe_side", kv::Mesh::Box({0.035f, 0.035f, 30}), stripe, {-6.78f, 0.9f, 0});
 
     auto metal = kv::Material::Create("Turntable_metal", kv::Color(0.3f, 0.32f, 0.36f, 1));
     metal->SetFloat("_Metallic", 0.9f);
     metal->SetFloat("_Glossiness", 0.7f);
-    Solid("Turntable_base", kv::Mesh::Cylinder(1.55f, 0.08f, 64), metal, {0, 0.04f, 0});
+    Solid(nullptr, "Turntable_base", kv::Mesh::Cylinder(1.55f, 0.08f, 64), metal, {0, 0.04f, 0});
     auto ring = kv::Material::Create("Turntable_ring", kv::Color(0.55f, 0.8f, 1, 1));
     ring->emissive = true;
     ring->emissionColor = kv::Color(0.35f, 0.7f, 1, 1);
-    Solid("Turntable_ring", kv::Mesh::Torus(1.56f, 0.02f, 96, 8), ring, {0, 0.08f, 0});
+    Solid(nullptr, "Turntable_ring", kv::Mesh::Torus(1.56f, 0.02f, 96, 8), ring, {0, 0.08f, 0});
 
     // A neon sign on the wall, blinking slowly.
     kv::GameObject* sign = kv::GameObject::Create("Neon_sign");

@@ -17,6 +17,7 @@
 #include "menus/Coins_text_updater.h"
 #include "menus/Loot_box_script.h"
 #include "scenes/Menu_screen.h"
+#include "scenes/Solid.h"
 #include "scenes/Ui_builder.h"
 
 using namespace Ui_builder;
@@ -24,18 +25,6 @@ using namespace Ui_builder;
 namespace {
 
 const char* const kExplosion = "Loot_box_explosion";
-
-kv::MeshRenderer* Solid(kv::GameObject* parent, const char* name, std::shared_ptr<kv::Mesh> mesh,
-                        std::shared_ptr<kv::Material> material, kv::Vector3 at, kv::Vector3 euler = {})
-{
-    kv::GameObject* object = kv::GameObject::Create(name, parent ? parent->transform() : nullptr);
-    object->transform()->SetLocalPosition(at);
-    object->transform()->SetLocalEulerAngles(euler);
-    auto* renderer = object->AddComponent<kv::MeshRenderer>();
-    renderer->mesh = std::move(mesh);
-    renderer->SetSharedMaterial(std::move(material));
-    return renderer;
-}
 
 std::shared_ptr<kv::Material> Gold()
 {
