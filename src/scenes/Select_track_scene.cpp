@@ -8,6 +8,7 @@
 #include "scenes/Menu_screen.h"
 #include "scenes/Selection_screen.h"
 #include "scenes/Ui_builder.h"
+#include "services/Launch_Interstitial_ad.h"
 
 using namespace Ui_builder;
 
@@ -19,6 +20,8 @@ constexpr float kCardX = -110, kCardY = 62, kCardW = 620, kCardH = 349;
 void Build_select_track_scene()
 {
     kv::GameObject* canvas = Menu_screen::Canvas("Select_track_canvas", true);
+    // Every third race started from here brings a full-screen advert on the way back.
+    canvas->AddComponent<Launch_Interstitial_ad>()->Frequency = 3;
 
     // The track's own part first, so it is ready when the screen controller starts.
     auto* track = canvas->AddComponent<Track_selector>();

@@ -166,3 +166,22 @@ TEST_F(Main_menu, QuitEndsTheAppOrSendsItToTheBackgroundOnPhones)
     Click("Quit");
     EXPECT_TRUE(Application::quitRequested());
 }
+
+TEST_F(Main_menu, EveryThirdRaceStartBringsTheInterstitialOnTheTrackScreen)
+{
+    struct Case { int counter; bool shown; } cases[] = {{2, false}, {3, true}, {5, true}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.counter);
+        Restart();
+        Open_menu();
+        Seconds(1);  // the first interstitial has loaded
+        Manager()->Interstitial_ad_counter = c.counter;
+        Log::Clear();
+        Click("Race");
+        ASSERT_TRUE(Run_until_scene("Select_track"));
+        Frames(2);
+        EXPECT_EQ(Log::Contains("Show interstitial ad if loaded"), c.shown);
+        EXPECT_EQ(Manager()->Interstitial_ad_counter, c.shown ? 0 : c.counter);
+        EXPECT_EQ(kv::GameObject::Find("Ad_card") != nullptr, c.shown);
+    }
+}
