@@ -1,5 +1,6 @@
 #include "scenes/Boot_scene.h"
 
+#include "effects/ScreenShot.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "game/Game_manager.h"
@@ -33,4 +34,6 @@ void Build_boot_scene()
     // Kept with the game state: the banner and the touch routing serve every scene.
     object->AddComponent<Ads_manager>();
     object->AddComponent<kv::EventSystem>();
+    // Left Shift writes a screenshot in any scene.
+    object->AddComponent<ScreenShot>();
 }
