@@ -145,3 +145,23 @@ TEST_F(Game_run, ARaceStartsAtGreenRidesWithTheControlsAndTheOptionsOpenAndClose
     EXPECT_GT(printed[1], printed[0]) << "and the slider took it on";
     EXPECT_GE(printed[2], 2);
 }
+
+TEST_F(Game_run, ANewPlayerRacesGrasfieldAndComesBackByTapsAlone)
+{
+    std::string script = Write("journey.txt",
+                               "wait scene Main_menu\n"
+                               "click Race\n"
+                               "wait scene Select_track\n"
+                               "expect text Use_button \"Start\"\n"
+                               "click Use_button\n"
+                               "wait scene Track_5\n"
+                               "wait 140\n"
+                               "expect field Motorcycle_root(Clone)/Checkpoint_system.Finished_laps 3\n"
+                               "click Exit_to_menu\n"
+                               "wait scene Select_track\n"
+                               "click Back_button\n"
+                               "wait scene Main_menu\n"
+                               "expect field Game_manager/Game_manager.Coins 36000\n"
+                               "expect field Game_manager/Game_manager.Track_played_counter[4] 1\n");
+    EXPECT_EQ(Run({"--autopilot", "--script", script}), 0);
+}
