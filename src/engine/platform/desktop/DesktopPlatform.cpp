@@ -186,6 +186,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
         }
     impl->devices = std::make_unique<SdlDevices>(impl->accelerometer != nullptr);
     SDL_StartTextInput();
+    // Web addresses open in the desktop's browser.
+    Application::SetUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
     Log::Write(std::string("Window ") + std::to_string(impl->width) + "x" + std::to_string(impl->height) + ", " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return std::unique_ptr<DesktopPlatform>(new DesktopPlatform(std::move(impl)));
