@@ -84,9 +84,15 @@ struct Scene {
         Vector3 v = bike->transform()->forward() * 30.0f;
         v.y = bike->velocity().y;
         bike->SetVelocity(v);
-        if (bike->transform()->position().z > (kSegments - 10) * kSegment) {
+        // Back to the start before the road runs out, and after a fall: a bike lying in the
+        // grass or dropping through space would time a different scene from the riding one.
+        Vector3 p = bike->transform()->position();
+        bool fallen = std::fabs(p.x) > 4 || p.y < -1 || bike->transform()->up().y < 0.5f;
+        if (p.z > (kSegments - 10) * kSegment || fallen) {
             bike->transform()->SetPosition({0, 1, 2});
+            bike->transform()->SetRotation(Quaternion::identity());
             bike->SetVelocity(Vector3::zero());
+            bike->SetAngularVelocity(Vector3::zero());
         }
     }
 };

@@ -14,6 +14,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Vector3 worldScale = lossyScale();
     detachFromParent();
     parent_ = parent;
+    touch();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -21,6 +22,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         localScale_ = {worldScale.x / (ps.x != 0 ? ps.x : 1), worldScale.y / (ps.y != 0 ? ps.y : 1),
                        worldScale.z / (ps.z != 0 ? ps.z : 1)};
+        touch();
     }
     owner_->onParentChanged();
 }
@@ -31,6 +33,7 @@ void Transform::detachFromParent()
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    touch();
 }
 
 Transform* Transform::Find(std::string_view path) const
@@ -60,6 +63,7 @@ Vector3 Transform::position() const
 void Transform::SetPosition(Vector3 p)
 {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    touch();
 }
 
 Quaternion Transform::rotation() const
@@ -70,6 +74,7 @@ Quaternion Transform::rotation() const
 void Transform::SetRotation(Quaternion q)
 {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+    touch();
 }
 
 Vector3 Transform::lossyScale() const
@@ -85,17 +90,19 @@ void Transform::Translate(Vector3 delta, Space relativeTo)
 void Transform::Rotate(Vector3 eulers, Space relativeTo)
 {
     Quaternion q = Quaternion::Euler(eulers);
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
-    else
+        touch();
+    } else
         SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo)
 {
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * Quaternion::AngleAxis(degrees, axis)).normalized();
-    else
+        touch();
+    } else
         SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -30,13 +31,13 @@ public:
     Transform* root();
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; touch(); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); touch(); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; touch(); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); touch(); }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -61,10 +62,19 @@ public:
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
 
+    // Taken from one counter shared by all transforms whenever the local values or the
+    // parent are set, so a cache can tell cheaply whether anything on a path of transforms
+    // may have changed since it last looked: every later change has a larger stamp.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    static std::uint64_t latestChangeStamp() { return changeCounter_; }
+
 private:
     friend class GameObject;
     friend class World;
     void detachFromParent();
+    void touch() { changeStamp_ = ++changeCounter_; }
+
+    static inline std::uint64_t changeCounter_ = 0;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -72,6 +82,7 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
+    std::uint64_t changeStamp_ = ++changeCounter_;
 };
 
 }  // namespace kv

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,11 @@ private:
     } placed_;
     Vector3 placedPosition_;
     Quaternion placedRotation_;
+    Vector3 placedOrigin_;  // shapeOrigin at the last placement, standalone or as a part
+    // When the collider was last placed: transforms stamped later may have moved it, and a
+    // change of the world's bodies may have given it another one.
+    std::uint64_t placedStamp_ = 0;
+    long placedBodies_ = -1;
 };
 
 }  // namespace kv

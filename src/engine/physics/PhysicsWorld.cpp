@@ -146,6 +146,7 @@ void PhysicsWorld::add(Collider* c)
     if (c->world_ == this) return;
     c->world_ = this;
     c->serial_ = ++nextSerial_;
+    c->placedBodies_ = -1;
     colliders_.push_back(c);
 }
 
@@ -177,6 +178,7 @@ void PhysicsWorld::add(Rigidbody* b)
     b->world_ = this;
     b->shapeDirty_ = true;
     bodies_.push_back(b);
+    ++bodiesVersion_;
 }
 
 void PhysicsWorld::remove(Rigidbody* b)
@@ -191,6 +193,7 @@ void PhysicsWorld::remove(Rigidbody* b)
     b->parts_.clear();
     std::erase(bodies_, b);
     b->world_ = nullptr;
+    ++bodiesVersion_;
 }
 
 void PhysicsWorld::detachBody(Rigidbody* b)
@@ -264,6 +267,17 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex)
 
 // ---- keeping Bullet in line with the scene ----
 
+namespace {
+// Whether any transform from `from` up to, not including, `stop` (null: the root) was set
+// after `stamp`.
+bool changedSince(const Transform* from, const Transform* stop, std::uint64_t stamp)
+{
+    for (const Transform* t = from; t && t != stop; t = t->parent())
+        if (t->changeStamp() > stamp) return true;
+    return false;
+}
+}  // namespace
+
 Rigidbody* PhysicsWorld::findBody(Collider* c) const
 {
     for (Transform* t = c->transform(); t; t = t->parent())
@@ -274,6 +288,8 @@ Rigidbody* PhysicsWorld::findBody(Collider* c) const
 
 void PhysicsWorld::sync()
 {
+    std::uint64_t since = syncStamp_;
+    syncStamp_ = Transform::latestChangeStamp();
     // Body settings first: a change of kinematic or detection re-adds the body and the
     // triggers riding on it.
     for (Rigidbody* b : bodies_) {
@@ -290,7 +306,7 @@ void PhysicsWorld::sync()
         if (b->shapeDirty_ || !b->inWorld_)
             rebuildBody(b);
         else
-            syncBodyParts(b);
+            syncBodyParts(b, since);
         Transform* t = b->transform();
         Vector3 p = t->position();
         Quaternion q = t->rotation();
@@ -301,15 +317,23 @@ void PhysicsWorld::sync()
 
 void PhysicsWorld::placeCollider(Collider* c)
 {
-    Rigidbody* body = findBody(c);
+    // Most colliders are static scenery that never moves: unless a transform above the
+    // collider was set or a body came or went since it was last placed, its body, scale and
+    // pose are as they were. The shape's own fields are plain values and are compared always.
+    bool moved = changedSince(c->transform(), nullptr, c->placedStamp_);
+    Rigidbody* body = c->attached_;
+    if (c->placedBodies_ != bodiesVersion_ ||
+        changedSince(c->transform(), body ? body->transform() : nullptr, c->placedStamp_))
+        body = findBody(c);
     c->attached_ = body;
-    Vector3 scale = c->transform()->lossyScale();
-    std::vector<float> key;
-    c->shapeKey(key);
-    if (!c->shapeBuilt_ || key != c->builtKey_ || scale != c->builtScale_) {
+    c->placedStamp_ = syncStamp_;
+    c->placedBodies_ = bodiesVersion_;
+    Vector3 scale = moved || !c->shapeBuilt_ ? c->transform()->lossyScale() : c->builtScale_;
+    c->shapeKey(keyScratch_);
+    if (!c->shapeBuilt_ || keyScratch_ != c->builtKey_ || scale != c->builtScale_) {
         unplace(c);
         c->shape_ = c->buildShape(scale);
-        c->builtKey_ = std::move(key);
+        c->builtKey_ = keyScratch_;
         c->builtScale_ = scale;
         c->shapeBuilt_ = true;
     }
@@ -335,7 +359,7 @@ void PhysicsWorld::placeCollider(Collider* c)
         c->placed_ = want;
         addStandalone(c);
     } else {
-        syncStandalonePose(c, false);
+        syncStandalonePose(c, false, moved);
     }
 }
 
@@ -356,7 +380,7 @@ void PhysicsWorld::addStandalone(Collider* c)
     // Colliders that ride on a body move every step; the rest wait until moved.
     object->forceActivationState(c->placed_.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     c->object_ = std::move(object);
-    syncStandalonePose(c, true);
+    syncStandalonePose(c, true, true);
     world_->addCollisionObject(c->object_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
 
@@ -368,10 +392,13 @@ void PhysicsWorld::removeStandalone(Collider* c)
     c->placed_ = {};
 }
 
-void PhysicsWorld::syncStandalonePose(Collider* c, bool force)
+void PhysicsWorld::syncStandalonePose(Collider* c, bool force, bool moved)
 {
+    Vector3 origin = c->shapeOrigin(c->builtScale_);
+    if (!force && !moved && origin == c->placedOrigin_) return;
+    c->placedOrigin_ = origin;
     Transform* t = c->transform();
-    Vector3 p = t->TransformPoint(c->shapeOrigin(c->builtScale_));
+    Vector3 p = t->TransformPoint(origin);
     Quaternion q = t->rotation();
     if (!force && p == c->placedPosition_ && q == c->placedRotation_) return;
     c->placedPosition_ = p;
@@ -408,7 +435,8 @@ void PhysicsWorld::rebuildBody(Rigidbody* b)
     for (size_t i = 0; i < parts.size(); ++i) {
         Collider* c = parts[i];
         c->childIndex_ = static_cast<int>(i);
-        b->partPoses_.push_back(partPose(b->transform(), c, c->shapeOrigin(c->builtScale_)));
+        c->placedOrigin_ = c->shapeOrigin(c->builtScale_);
+        b->partPoses_.push_back(partPose(b->transform(), c, c->placedOrigin_));
         volumes.push_back(std::max(c->volume(c->builtScale_), 1e-9f));
         totalVolume += volumes.back();
         weighted += b->partPoses_.back().first * volumes.back();
@@ -455,11 +483,20 @@ void PhysicsWorld::rebuildBody(Rigidbody* b)
     b->shapeDirty_ = false;
 }
 
-void PhysicsWorld::syncBodyParts(Rigidbody* b)
+void PhysicsWorld::syncBodyParts(Rigidbody* b, std::uint64_t since)
 {
     for (size_t i = 0; i < b->parts_.size(); ++i) {
         Collider* c = b->parts_[i];
-        if (!c || partPose(b->transform(), c, c->shapeOrigin(c->builtScale_)) != b->partPoses_[i]) {
+        if (!c) {
+            rebuildBody(b);
+            return;
+        }
+        // The body's own pose changes every step; only the transforms between it and the
+        // part, or the shape's offset, can move the part on the body. Comparing recomputed
+        // poses instead would see rounding noise from the body's turn as a move.
+        Vector3 origin = c->shapeOrigin(c->builtScale_);
+        if (!changedSince(c->transform(), b->transform(), since) && origin == c->placedOrigin_) continue;
+        if (partPose(b->transform(), c, origin) != b->partPoses_[i]) {
             rebuildBody(b);  // a part moved on the body: rare, so rebuild rather than patch
             return;
         }

@@ -79,9 +79,9 @@ private:
     void placeCollider(Collider* c);
     void addStandalone(Collider* c);
     void removeStandalone(Collider* c);
-    void syncStandalonePose(Collider* c, bool force);
+    void syncStandalonePose(Collider* c, bool force, bool moved);
     void rebuildBody(Rigidbody* b);
-    void syncBodyParts(Rigidbody* b);
+    void syncBodyParts(Rigidbody* b, std::uint64_t since);
     void collectTouches(std::vector<Touch>& out);
     void dispatch(std::vector<Touch>& touches);
     bool stillValid(size_t touch) const;
@@ -103,6 +103,10 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     long steps_ = 0;
     long nextSerial_ = 0;
+    // Bumped whenever a body joins or leaves: colliders then look for their body again.
+    long bodiesVersion_ = 0;
+    std::uint64_t syncStamp_ = 0;  // transform stamps up to this were seen by the last sync
+    std::vector<float> keyScratch_;
 };
 
 }  // namespace kv
