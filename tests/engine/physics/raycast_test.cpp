@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/physics_scene.h"
 
 using namespace kv;
@@ -141,4 +143,68 @@ TEST(Raycast, ScaledAndRotatedShapes)
     // Turned by 45 degrees, the corner reaches sqrt(2) along x.
     EXPECT_TRUE(Physics::Raycast({1.35f, 5, 10}, Vector3::down()));
     EXPECT_FALSE(Physics::Raycast({1.45f, 5, 10}, Vector3::down()));
+}
+
+// Colliders are placed again only when something about them changed since the last query
+// or step; every kind of change must still reach the next ray.
+TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* holder, GameObject* box)> change;
+        Vector3 hitAt;  // a ray straight down here must now hit the box
+        Vector3 missAt;  // and here it must not
+        bool onBody;
+    } cases[] = {
+        {"the object above it moves", [](GameObject* holder, GameObject*) { holder->transform()->SetPosition({5, 0, 0}); },
+         {5, 5, 0}, {0, 5, 0}, false},
+        {"the object above it grows", [](GameObject* holder, GameObject*) { holder->transform()->SetLocalScale({4, 1, 4}); },
+         {1.5f, 5, 0}, {2.5f, 5, 0}, false},
+        {"it moves to another parent",
+         [](GameObject*, GameObject* box) {
+             GameObject* other = GameObject::Create("Other");
+             other->transform()->SetPosition({0, 0, 8});
+             box->transform()->SetParent(other->transform(), false);
+         },
+         {0, 5, 8}, {0, 5, 0}, false},
+        {"its centre field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->center = {3, 0, 0}; },
+         {3, 5, 0}, {0, 5, 0}, false},
+        {"its size field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->size = {4, 1, 1}; },
+         {1.5f, 5, 0}, {2.5f, 5, 0}, false},
+        {"a body appears above it",
+         [](GameObject* holder, GameObject*) {
+             auto* body = holder->AddComponent<Rigidbody>();
+             body->isKinematic = true;
+         },
+         {0, 5, 0}, {2, 5, 0}, true},
+        {"it moves on its body",
+         [](GameObject* holder, GameObject* box) {
+             auto* body = holder->AddComponent<Rigidbody>();
+             body->isKinematic = true;
+             Physics::RaycastAll({0, 5, 0}, Vector3::down(), 10);
+             Step();
+             box->transform()->SetLocalPosition({0, 0, 3});
+         },
+         {0, 5, 3}, {0, 5, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* box = GameObject::Create("Box", holder->transform());
+        box->AddComponent<BoxCollider>();
+        // Warm: placed once by a query and once by a step before the change.
+        ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), 10));
+        Step();
+        c.change(holder, box);
+        for (bool afterStep : {false, true}) {
+            SCOPED_TRACE(afterStep ? "after a step" : "before a step");
+            if (afterStep) Step();
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(c.hitAt, Vector3::down(), hit, 10));
+            EXPECT_EQ(hit.collider->gameObject(), box);
+            EXPECT_EQ(hit.rigidbody() != nullptr, c.onBody);
+            EXPECT_FALSE(Physics::Raycast(c.missAt, Vector3::down(), 10));
+        }
+    }
 }
