@@ -38,7 +38,8 @@ void Engine::Tick(float realDelta)
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = true;
         world.forEachLiveComponent([](Component& c) { c.FixedUpdate(); });
-        for (EngineModule* m : moduleOrder_) m->fixedStep(time.fixedDeltaTime);
+        // By index: a module may be made on first use while another one steps.
+        for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->fixedStep(time.fixedDeltaTime);
         time.inFixedStep = false;
     }
 
@@ -51,7 +52,7 @@ void Engine::Tick(float realDelta)
     world.forEachLiveComponent([](Component& c) { c.OnGUI(); });
     gui.shown.swap(gui.building);
 
-    for (EngineModule* m : moduleOrder_) m->endOfFrame();
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->endOfFrame();
     world.flushDestroyed();
     scenes.endOfFrame(realDelta);
 }

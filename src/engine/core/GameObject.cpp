@@ -46,7 +46,8 @@ void GameObject::SetActive(bool active)
 
 void GameObject::onParentChanged()
 {
-    // Re-parenting under an inactive parent behaves like deactivation, and the reverse.
+    // Under an inactive parent the object no longer runs, and the reverse.
+    Engine::Get().world.changed();
 }
 
 GameObject* GameObject::Find(std::string_view name)

@@ -24,6 +24,7 @@ GameObject* World::create(std::string name, Transform* parent)
 
 void World::componentAttached(Component* component)
 {
+    changed();
     GameObject* object = component->gameObject();
     if (buildDepth_ > 0) {
         pendingAwake_.push_back(component);
@@ -98,6 +99,7 @@ void World::notifyDisabled(GameObject* object)
 
 void World::activeChanged(GameObject* object, bool wasActiveInHierarchy)
 {
+    changed();
     bool now = object->activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
     if (now)
@@ -108,6 +110,7 @@ void World::activeChanged(GameObject* object, bool wasActiveInHierarchy)
 
 void World::componentEnabledChanged(Component* c)
 {
+    changed();
     if (!c->awoken_ || c->destroyed_ || !c->gameObject()->activeInHierarchy()) return;
     if (c->enabled_ && !c->enableNotified_) {
         c->enableNotified_ = true;
@@ -120,6 +123,7 @@ void World::componentEnabledChanged(Component* c)
 
 void World::componentRemoved(Component* c)
 {
+    changed();
     if (c->enableNotified_) {
         c->enableNotified_ = false;
         c->OnDisable();
@@ -145,6 +149,7 @@ void World::runPendingStarts()
                 continue;
             }
             c->started_ = true;
+            changed();
             c->Start();
         }
         if (pendingStart_.empty()) {
@@ -158,21 +163,24 @@ void World::runPendingStarts()
     }
 }
 
-std::vector<Component*> World::liveComponents() const
+const std::vector<Component*>& World::liveComponents() const
 {
-    std::vector<Component*> out;
-    out.reserve(objects_.size() * 2);
+    if (!liveDirty_) return live_;
+    liveDirty_ = false;
+    live_.clear();
     for (auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         for (auto& c : o->components_)
-            if (c->started_ && c->enabled_ && !c->destroyed_) out.push_back(c.get());
+            if (c->started_ && c->enabled_ && !c->destroyed_) live_.push_back(c.get());
     }
-    return out;
+    return live_;
 }
 
 void World::forEachLiveComponent(const std::function<void(Component&)>& call) const
 {
-    for (Component* c : liveComponents()) {
+    // A copy: a hook may add, start or remove components, which remakes the list.
+    const std::vector<Component*> snapshot = liveComponents();
+    for (Component* c : snapshot) {
         // A previous call may have disabled or destroyed it.
         if (c->destroyed_ || !c->enabled_ || !c->gameObject()->activeInHierarchy()) continue;
         call(*c);
@@ -194,6 +202,7 @@ void World::destroyComponents(GameObject* object)
 void World::markDestroyed(GameObject* object)
 {
     if (!object || object->destroyed_) return;
+    changed();
     std::vector<GameObject*> tree;
     collectTree(object, tree);
     bool wasActive = object->activeInHierarchy();
@@ -215,6 +224,7 @@ void World::destroyNow(GameObject* object)
 void World::flushDestroyed()
 {
     if (!hasDestroyed_) return;
+    changed();
     hasDestroyed_ = false;
     for (auto& o : objects_)
         if (o->destroyed_) o->transform_.detachFromParent();

@@ -36,11 +36,15 @@ public:
     void endBuild();
 
     void runPendingStarts();
-    // The started, enabled components of active objects, in creation order.
-    std::vector<Component*> liveComponents() const;
+    // The started, enabled components of active objects, in creation order. Kept between
+    // frames and made again only after something was added, removed, started, enabled,
+    // disabled, activated or deactivated.
+    const std::vector<Component*>& liveComponents() const;
     void forEachLiveComponent(const std::function<void(Component&)>& call) const;
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Something that decides which components run has changed (a re-parenting, say).
+    void changed() { liveDirty_ = true; }
 
 private:
     void wake(GameObject* object);
@@ -49,6 +53,8 @@ private:
     void collectTree(GameObject* object, std::vector<GameObject*>& out);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable std::vector<Component*> live_;
+    mutable bool liveDirty_ = true;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     bool hasDestroyed_ = false;

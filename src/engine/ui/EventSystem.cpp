@@ -14,10 +14,22 @@
 
 namespace kv {
 
+namespace {
+// Looked up once a frame: a search of the whole scene for every widget event is too dear.
+struct Current_event_system : EngineModule {
+    long frame = -1;
+    EventSystem* system = nullptr;
+};
+}  // namespace
+
 EventSystem* EventSystem::current()
 {
+    auto& cached = Engine::Get().module<Current_event_system>();
+    if (cached.frame == Time::frameCount() && cached.system && cached.system->isActiveAndEnabled()) return cached.system;
+    cached.frame = Time::frameCount();
+    cached.system = nullptr;
     for (EventSystem* e : FindObjectsOfType<EventSystem>())
-        if (e->enabled()) return e;
+        if (e->enabled()) return cached.system = e;
     return nullptr;
 }
 
