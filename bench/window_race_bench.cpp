@@ -31,6 +31,11 @@ int main(int argc, char** argv)
     int frames = argc > 2 ? std::stoi(argv[2]) : 600;
     kv::DesktopOptions window;
     window.msaaSamples = argc > 3 ? std::stoi(argv[3]) : window.msaaSamples;
+    // A smaller window tells fill-rate costs from per-vertex and per-draw ones.
+    if (argc > 4 && std::sscanf(argv[4], "%dx%d", &window.width, &window.height) != 2) {
+        std::fprintf(stderr, "usage: window_race_bench [scene] [frames] [msaa samples] [WxH]\n");
+        return 2;
+    }
     std::string error;
     auto platform = kv::DesktopPlatform::Create(window, error);
     if (!platform) {
@@ -56,7 +61,7 @@ int main(int argc, char** argv)
     kv::Application::SetTargetFrameRate(-1);  // as fast as it goes
 
     using Clock = std::chrono::steady_clock;
-    std::vector<double> logic, draw, whole;
+    std::vector<double> logic, draw, whole, calls, triangles;
     auto start = Clock::now();
     for (int i = 0; i < frames && platform->pumpEvents(); ++i) {
         auto t0 = Clock::now();
@@ -68,12 +73,15 @@ int main(int argc, char** argv)
         logic.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         whole.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+        calls.push_back(platform->lastDrawCalls());
+        triangles.push_back(platform->lastTriangles());
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("%s at %dx%d: %d frames in %.2f s, %.1f fps\n", scene.c_str(), platform->drawableWidth(),
-                platform->drawableHeight(), frames, seconds, frames / seconds);
+    std::printf("%s at %dx%d, %s: %d frames in %.2f s, %.1f fps\n", scene.c_str(), platform->drawableWidth(),
+                platform->drawableHeight(), platform->msaaSamples() ? (std::to_string(platform->msaaSamples()) + "x MSAA").c_str() : "no MSAA", frames, seconds, frames / seconds);
     std::printf("median per frame: game logic %.3f ms, drawing %.2f ms, whole %.2f ms\n", Median(logic), Median(draw),
                 Median(whole));
+    std::printf("median per frame: %.0f draw calls, %.0f triangles\n", Median(calls), Median(triangles));
     kv::Engine::Reset();
     std::filesystem::remove_all(dir);
     return 0;

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DynamicGI.h"
 #include "engine/render/Light.h"
+#include "engine/render/LodGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +19,7 @@
 #include "race/Track_layout.h"
 #include "scenes/Ui_builder.h"
 #include "scenes/track/Centre_line.h"
+#include "scenes/track/Mesh_tiles.h"
 #include "scenes/track/Props.h"
 #include "scenes/track/Race_markers.h"
 #include "scenes/track/Road_map.h"
@@ -37,9 +39,7 @@ GameObject* Road_object(const std::string& name, const Road_geometry& g, const s
 {
     GameObject* road = GameObject::Create(name);
     road->tag = "Road";
-    auto* r = road->AddComponent<kv::MeshRenderer>();
-    r->mesh = g.mesh;
-    r->SetSharedMaterial(material);
+    Add_tile_renderers(road, *g.mesh, Track_tile_size, material);
     road->AddComponent<kv::MeshCollider>()->SetMesh(g.collider_vertices, g.collider_indices);
     return road;
 }
@@ -56,6 +56,37 @@ Road_look Look_of(const Track_data& t, float width)
     look.kerb_a = t.kerb_a;
     look.kerb_b = t.kerb_b;
     return look;
+}
+
+// The land in tiles, each with coarser copies for far away: at a few hundred metres a cell
+// of the fine grid is under a pixel tall, and the fog has begun to cover it.
+void Build_land_tiles(GameObject* terrain, const Terrain& land, const std::shared_ptr<kv::Material>& material)
+{
+    struct Step {
+        int step;
+        float up_to;  // metres from the camera
+    };
+    const Step steps[] = {{1, 150}, {2, 300}, {4, 600}, {8, INFINITY}};
+    const int cells = static_cast<int>(Track_tile_size / Terrain::Cell);
+    int n = 1;
+    for (int row = 0; row + 1 < land.rows(); row += cells) {
+        for (int column = 0; column + 1 < land.columns(); column += cells) {
+            GameObject* tile = GameObject::Create("Terrain_tile_" + std::to_string(n++));
+            tile->tag = "Terrain";
+            tile->transform()->SetParent(terrain->transform(), false);
+            auto* lod = tile->AddComponent<kv::LodGroup>();
+            for (const Step& s : steps) {
+                GameObject* level = GameObject::Create(tile->name + "_step_" + std::to_string(s.step));
+                level->tag = "Terrain";
+                level->transform()->SetParent(tile->transform(), false);
+                auto* r = level->AddComponent<kv::MeshRenderer>();
+                r->mesh = land.Tile_mesh(column, row, cells, s.step);
+                r->SetSharedMaterial(material);
+                lod->levels.push_back({s.up_to, {r}});
+            }
+            lod->RecalculateBounds();
+        }
+    }
 }
 
 void Build_ramps(const Track_data& t, const Centre_line& line)
@@ -192,11 +223,9 @@ Track_scene Build_track(const Track_data& t)
     Terrain land(roads, look, lo - kv::Vector2{t.margin, t.margin}, hi + kv::Vector2{t.margin, t.margin}, hollows);
     scene.terrain = GameObject::Create("Terrain");
     scene.terrain->tag = "Terrain";
-    auto* tr = scene.terrain->AddComponent<kv::MeshRenderer>();
-    tr->mesh = land.mesh();
     auto ground = kv::Material::Create("Terrain");
     ground->SetFloat("_Glossiness", 0.05f);
-    tr->SetSharedMaterial(ground);
+    Build_land_tiles(scene.terrain, land, ground);
     scene.terrain->AddComponent<kv::MeshCollider>()->SetMesh(land.vertices(), land.indices());
 
     Scenery_objects scenery = Build_scenery(t, line, roads, land);

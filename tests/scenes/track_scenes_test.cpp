@@ -9,9 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LodGroup.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/Track_layout.h"
 #include "scenes/Track_builder.h"
@@ -276,5 +279,69 @@ TEST_F(Track_scenes, TurnSignsStandBesideTheRoadBeforeBends)
         }
         std::printf("%-10s %d turn signs\n", c.scene, signs);
         EXPECT_GT(signs, 0);
+    }
+}
+
+TEST_F(Track_scenes, LandTilesCoverTheLandAndTheirCoarseCopiesStayUnderTheRoad)
+{
+    for (const Track_case& c : All_tracks) {
+        SCOPED_TRACE(c.scene);
+        Track_layout* layout = Load(c.scene);
+        ASSERT_NE(layout, nullptr);
+        auto groups = FindObjectsOfType<LodGroup>();
+        ASSERT_FALSE(groups.empty());
+        // The highest land under a point of the road, per level of every tile there.
+        auto land_under = [](const Mesh& m, float x, float z) {
+            float top = -1e9f;
+            for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+                Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]], d = m.vertices[m.triangles[t + 2]];
+                float det = (b.z - d.z) * (a.x - d.x) + (d.x - b.x) * (a.z - d.z);
+                if (std::fabs(det) < 1e-6f) continue;  // the skirts stand on edge
+                float u = ((b.z - d.z) * (x - d.x) + (d.x - b.x) * (z - d.z)) / det;
+                float v = ((d.z - a.z) * (x - d.x) + (a.x - d.x) * (z - d.z)) / det;
+                if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
+                top = std::max(top, u * a.y + v * b.y + (1 - u - v) * d.y);
+            }
+            return top;
+        };
+        // Triangles that lie on the ground rather than stand on edge in a skirt.
+        auto lying = [](const Mesh& m) {
+            int n = 0;
+            for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+                Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]], d = m.vertices[m.triangles[t + 2]];
+                if (std::fabs(Vector3::Cross(b - a, d - a).y) > 1e-4f) ++n;
+            }
+            return n;
+        };
+        int fine_triangles = 0;
+        for (LodGroup* g : groups) {
+            ASSERT_EQ(g->levels.size(), 4u);
+            const Bounds fine = g->levels[0].renderers[0]->mesh->bounds();
+            fine_triangles += lying(*g->levels[0].renderers[0]->mesh);
+            for (size_t i = 1; i < g->levels.size(); ++i) {
+                const Mesh& m = *g->levels[i].renderers[0]->mesh;
+                EXPECT_LT(m.triangleCount(), g->levels[i - 1].renderers[0]->mesh->triangleCount());
+                EXPECT_GT(g->levels[i].maxDistance, g->levels[i - 1].maxDistance);
+                // The same ground, not a smaller patch of it.
+                EXPECT_FLOAT_EQ(m.bounds().min.x, fine.min.x);
+                EXPECT_FLOAT_EQ(m.bounds().max.z, fine.max.z);
+            }
+        }
+        // The fine tiles together are the land the bike lands on.
+        auto* terrain = GameObject::Find("Terrain");
+        ASSERT_NE(terrain, nullptr);
+        EXPECT_EQ(fine_triangles, static_cast<int>(terrain->GetComponent<MeshCollider>()->indices().size() / 3));
+
+        int through = 0;
+        for (size_t p = 0; p < layout->Centre_points.size(); p += 4) {
+            Vector3 at = layout->Centre_points[p];
+            for (LodGroup* g : groups) {
+                const Bounds b = g->levels[0].renderers[0]->mesh->bounds();
+                if (at.x < b.min.x || at.x > b.max.x || at.z < b.min.z || at.z > b.max.z) continue;
+                for (const auto& level : g->levels)
+                    if (land_under(*level.renderers[0]->mesh, at.x, at.z) > at.y - 0.05f) ++through;
+            }
+        }
+        EXPECT_EQ(through, 0);
     }
 }

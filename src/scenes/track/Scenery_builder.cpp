@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "scenes/track/Centre_line.h"
+#include "scenes/track/Mesh_tiles.h"
 #include "scenes/track/Props.h"
 #include "scenes/track/Race_markers.h"
 #include "scenes/track/Road_map.h"
@@ -247,12 +248,11 @@ Scenery_objects Build_scenery(const Track_data& t, const Centre_line& line, cons
     for (const Obstacle_data& o : t.obstacles) p.Obstacle(o);
 
     GameObject* props = GameObject::Create("Scenery");
-    auto* r = props->AddComponent<kv::MeshRenderer>();
-    r->mesh = kv::Mesh::Combine(p.parts);
-    r->mesh->name = "Scenery";
+    auto merged = kv::Mesh::Combine(p.parts);
+    merged->name = "Scenery";
     auto mat = kv::Material::Create("Scenery");
     mat->SetFloat("_Glossiness", 0.1f);
-    r->SetSharedMaterial(mat);
+    Add_tile_renderers(props, *merged, Track_tile_size, mat);
     out.props = props;
     return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Places the track's scenery and obstacles: trees, rocks, houses, fences, stands, lakes and
-// the sea. All props go into one vertex-coloured mesh (one draw call); props a rider can hit
-// beside the road get colliders tagged "Obstacle".
+// the sea. All props go into one vertex-coloured mesh with one material, drawn in tiles of
+// the ground; props a rider can hit beside the road get colliders tagged "Obstacle".
 #include <vector>
 
 namespace kv { class GameObject; }
@@ -11,7 +11,7 @@ class Terrain;
 struct Track_data;
 
 struct Scenery_objects {
-    kv::GameObject* props = nullptr;  // the merged mesh
+    kv::GameObject* props = nullptr;  // the merged mesh, its tiles as children
     std::vector<kv::GameObject*> obstacles;
     kv::GameObject* lake = nullptr;
     kv::GameObject* sea = nullptr;

@@ -40,6 +40,7 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
 
             // Colour: worn shoulder by the road, patches of the far colour out in the open.
             float edge = roads.Edge_distance(x, z);
+            road_edge_.push_back(edge);
             float patch = 0.5f + 0.5f * Fractal_noise(x / 35.0f, z / 35.0f, look.seed + 11, 3);
             Color c0 = Color::Lerp(look.ground, look.ground_far, patch);
             Color col = Color::Lerp(look.shoulder, c0, Smoothstep(1.0f, 7.0f, edge));
@@ -57,6 +58,73 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     for (int i : indices_) mesh_->triangles.push_back(static_cast<std::uint32_t>(i));
     mesh_->RecalculateNormals();
     mesh_->MarkModified();
+}
+
+std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int step) const
+{
+    // Grid lines of the tile: every step-th one, and always its last.
+    auto lines = [&](int first, int count) {
+        std::vector<int> out;
+        int last = std::min(first + cells, count - 1);
+        for (int i = first; i < last; i += step) out.push_back(i);
+        out.push_back(last);
+        return out;
+    };
+    const std::vector<int> cs = lines(column, columns_), rs = lines(row, rows_);
+    const int nx = static_cast<int>(cs.size()), nz = static_cast<int>(rs.size());
+    auto tile = std::make_shared<kv::Mesh>();
+    tile->name = "Terrain_tile";
+    auto at = [&](int c, int r) { return static_cast<size_t>(r * columns_ + c); };
+    for (int r : rs) {
+        for (int c : cs) {
+            float h = heights_[at(c, r)];
+            if (step > 1 && road_edge_[at(c, r)] < 40) {
+                for (int dr = -step / 2; dr <= step / 2; ++dr)
+                    for (int dc = -step / 2; dc <= step / 2; ++dc) {
+                        int cc = std::clamp(c + dc, 0, columns_ - 1), rr = std::clamp(r + dr, 0, rows_ - 1);
+                        h = std::min(h, heights_[at(cc, rr)]);
+                    }
+            }
+            tile->vertices.push_back({vertices_[at(c, r)].x, h, vertices_[at(c, r)].z});
+            tile->normals.push_back(mesh_->normals[at(c, r)]);
+            tile->colors.push_back(mesh_->colors[at(c, r)]);
+        }
+    }
+    auto index = [&](int i, int j) { return static_cast<std::uint32_t>(j * nx + i); };
+    for (int j = 0; j + 1 < nz; ++j)
+        for (int i = 0; i + 1 < nx; ++i) {
+            std::uint32_t v00 = index(i, j), v10 = index(i + 1, j), v01 = index(i, j + 1), v11 = index(i + 1, j + 1);
+            tile->triangles.insert(tile->triangles.end(), {v00, v01, v10, v10, v01, v11});
+        }
+
+    // The skirt: its depth covers how far a coarser neighbour's edge may stray from this one.
+    const float depth = 1.0f + Cell * static_cast<float>(step) * 0.5f;
+    Vector3 centre = (tile->vertices.front() + tile->vertices.back()) * 0.5f;
+    auto hang = [&](std::uint32_t a, std::uint32_t b) {
+        Vector3 pa = tile->vertices[a], pb = tile->vertices[b];
+        auto base = static_cast<std::uint32_t>(tile->vertices.size());
+        for (std::uint32_t top : {a, b}) {
+            tile->vertices.push_back(tile->vertices[top] - Vector3{0, depth, 0});
+            tile->normals.push_back(tile->normals[top]);
+            tile->colors.push_back(tile->colors[top]);
+        }
+        std::uint32_t a2 = base, b2 = base + 1;
+        Vector3 out = (pa + pb) * 0.5f - centre;
+        // Front faces run clockwise: Cross(b - a, c - a) points out of them.
+        bool outward = Vector3::Dot(Vector3::Cross(pb - pa, tile->vertices[b2] - pa), Vector3{out.x, 0, out.z}) > 0;
+        if (outward) tile->triangles.insert(tile->triangles.end(), {a, b, b2, a, b2, a2});
+        else tile->triangles.insert(tile->triangles.end(), {a, b2, b, a, a2, b2});
+    };
+    for (int i = 0; i + 1 < nx; ++i) {
+        hang(index(i, 0), index(i + 1, 0));
+        hang(index(i, nz - 1), index(i + 1, nz - 1));
+    }
+    for (int j = 0; j + 1 < nz; ++j) {
+        hang(index(0, j), index(0, j + 1));
+        hang(index(nx - 1, j), index(nx - 1, j + 1));
+    }
+    tile->MarkModified();
+    return tile;
 }
 
 float Terrain::Shape(const Road_map& roads, float x, float z) const

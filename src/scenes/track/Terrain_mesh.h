@@ -34,6 +34,13 @@ public:
     // The land's height where its triangles are.
     float Height(float x, float z) const;
     std::shared_ptr<kv::Mesh> mesh() const { return mesh_; }
+    int columns() const { return columns_; }  // grid lines, one more than cells
+    int rows() const { return rows_; }
+    // The land over `cells` x `cells` cells from grid line (column, row), on every `step`-th
+    // grid line: a coarser copy for far away. Near the roads its points take the lowest
+    // land around them, so that no coarse triangle rises through a road. A skirt hangs from
+    // its edges, facing out, to fill cracks against a neighbour of another step.
+    std::shared_ptr<kv::Mesh> Tile_mesh(int column, int row, int cells, int step) const;
     const std::vector<kv::Vector3>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     kv::Vector2 min() const { return min_; }
@@ -47,6 +54,7 @@ private:
     int columns_ = 0, rows_ = 0;
     std::vector<Terrain_hollow> hollows_;
     std::vector<float> heights_;
+    std::vector<float> road_edge_;  // distance to the nearest road edge, per grid point
     std::vector<kv::Vector3> vertices_;
     std::vector<int> indices_;
     std::shared_ptr<kv::Mesh> mesh_;

@@ -175,7 +175,14 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    impl->samples = std::clamp(options.msaaSamples, 0, static_cast<int>(maxSamples));
+    const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    int samples = options.msaaSamples;
+    if (samples < 0) {
+        bool software = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
+                        rendererName.find("SwiftShader") != std::string::npos;
+        samples = software ? 0 : 4;
+    }
+    impl->samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
     if (!impl->renderer->init(error)) return nullptr;
     impl->updateSize();
 
@@ -188,8 +195,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
     SDL_StartTextInput();
     // Web addresses open in the desktop's browser.
     Application::SetUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
-    Log::Write(std::string("Window ") + std::to_string(impl->width) + "x" + std::to_string(impl->height) + ", " +
-               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::Write(std::string("Window ") + std::to_string(impl->width) + "x" + std::to_string(impl->height) + ", " + rendererName +
+               ", " + (impl->samples ? std::to_string(impl->samples) + "x MSAA" : "no MSAA"));
     return std::unique_ptr<DesktopPlatform>(new DesktopPlatform(std::move(impl)));
 }
 
@@ -325,6 +332,9 @@ bool DesktopPlatform::saveScreenshot(const std::string& path)
 
 int DesktopPlatform::drawableWidth() const { return impl_->width; }
 int DesktopPlatform::drawableHeight() const { return impl_->height; }
+int DesktopPlatform::msaaSamples() const { return impl_->samples; }
 double DesktopPlatform::lastPresentMs() const { return impl_->presentMs; }
+int DesktopPlatform::lastDrawCalls() const { return impl_->renderer->stats().drawCalls; }
+int DesktopPlatform::lastTriangles() const { return impl_->renderer->stats().triangles; }
 
 }  // namespace kv

@@ -14,7 +14,9 @@ struct DesktopOptions {
     int height = 720;
     bool fullscreen = false;  // the desktop's own resolution
     std::string title = "Korvane";
-    int msaaSamples = 4;  // 0 for none
+    // 0 for none; below 0 picks: 4 on a GPU, none on a software rasteriser, where it would
+    // cost more than half the frame.
+    int msaaSamples = -1;
 };
 
 class DesktopPlatform : public Platform {
@@ -30,8 +32,12 @@ public:
 
     int drawableWidth() const;
     int drawableHeight() const;
+    int msaaSamples() const;
     // Milliseconds spent in the last present: drawing, resolving and swapping.
     double lastPresentMs() const;
+    // Draw calls and triangles of the last frame.
+    int lastDrawCalls() const;
+    int lastTriangles() const;
 
     struct Impl;
 

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/platform/desktop/GlShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
+#include "engine/render/LodGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,6 +33,10 @@ float determinant3(const Matrix4x4& m)
            m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
+const char* const kLightPosRange[] = {"uLightPosRange[0]", "uLightPosRange[1]", "uLightPosRange[2]", "uLightPosRange[3]"};
+const char* const kLightColor[] = {"uLightColor[0]", "uLightColor[1]", "uLightColor[2]", "uLightColor[3]"};
+const char* const kLightSpot[] = {"uLightSpot[0]", "uLightSpot[1]", "uLightSpot[2]", "uLightSpot[3]"};
+
 }  // namespace
 
 GlRenderer::~GlRenderer()
@@ -42,8 +49,10 @@ GlRenderer::~GlRenderer()
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [id, t] : fonts_) glDeleteTextures(1, &t);
     glDeleteVertexArrays(1, &emptyVao_);
-    glDeleteVertexArrays(1, &spriteVao_);
-    glDeleteBuffers(1, &spriteVbo_);
+    for (const SpriteStream& st : streams_) {
+        glDeleteVertexArrays(1, &st.vao);
+        glDeleteBuffers(1, &st.vbo);
+    }
 }
 
 bool GlRenderer::init(std::string& error)
@@ -52,18 +61,6 @@ bool GlRenderer::init(std::string& error)
     if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error)) return false;
     if (!sprite_.build(shaders::spriteVertex, shaders::spriteFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
-    glGenVertexArrays(1, &spriteVao_);
-    glGenBuffers(1, &spriteVbo_);
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
     regular_ = Font::Default(false);
     bold_ = Font::Default(true);
     if (!bold_) bold_ = regular_;
@@ -73,6 +70,7 @@ bool GlRenderer::init(std::string& error)
 void GlRenderer::render(int width, int height)
 {
     stats_ = {};
+    nextStream_ = 0;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -140,6 +138,7 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<Mesh>& mesh)
     }
     g.version = mesh->version();
     g.owner = mesh;
+    g.bounds = mesh->bounds();
     // Interleaved: position, normal, colour, uv.
     std::vector<float> data;
     data.reserve(mesh->vertices.size() * 12);
@@ -206,79 +205,118 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
 {
     struct Item {
         MeshRenderer* renderer;
+        GpuMesh* gpu;
         Matrix4x4 model;
+        Bounds world;
         int subMesh;
         const Material* material;
         float distance;
     };
+    static const Material fallback("Default");
     std::vector<Item> opaque, translucent;
     Vector3 eye = camera.transform()->position();
+    const Frustum frustum(viewProj);
+    // Past this the fog has swallowed everything; the far plane may reach further.
+    const float hidden = RenderSettings::fog() ? FogHidingDistance(RenderSettings::fogMode(), RenderSettings::fogDensity())
+                                               : INFINITY;
+    // Of each group of levels, only the one for its distance is drawn.
+    std::unordered_set<const MeshRenderer*> otherLevels;
+    for (LodGroup* group : FindObjectsOfType<LodGroup>()) {
+        if (!group->enabled() || group->levels.empty()) continue;
+        Bounds world = TransformBounds(group->bounds, Matrix4x4::LocalToWorld(*group->transform()));
+        int chosen = group->LevelAt(DistanceToBounds(eye, world));
+        for (size_t i = 0; i < group->levels.size(); ++i)
+            if (static_cast<int>(i) != chosen) otherLevels.insert(group->levels[i].renderers.begin(), group->levels[i].renderers.end());
+    }
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || !r->mesh || r->mesh->triangles.empty()) continue;
+        if (!r->enabled() || !r->mesh || r->mesh->triangles.empty() || otherLevels.count(r)) continue;
+        GpuMesh& g = upload(r->mesh);
         Matrix4x4 model = Matrix4x4::LocalToWorld(*r->transform());
-        float dist = Vector3::Distance(model.MultiplyPoint3x4(r->mesh->bounds().center()), eye);
+        Bounds world = TransformBounds(g.bounds, model);
+        if (!frustum.Intersects(world)) {
+            ++stats_.culled;
+            continue;
+        }
+        float dist = DistanceToBounds(eye, world);
+        if (dist > hidden) {
+            ++stats_.culled;
+            continue;
+        }
         for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
             const Material* m = r->materialFor(s);
-            Item item{r, model, s, m, dist};
-            (m && m->transparent() ? translucent : opaque).push_back(item);
+            if (!m) m = &fallback;
+            if (m->transparent()) translucent.push_back({r, &g, model, world, s, m, Vector3::Distance(world.center(), eye)});
+            else opaque.push_back({r, &g, model, world, s, m, dist});
         }
     }
+    // Opaque near to far, so the depth test spares the shading of what lies behind.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(translucent.begin(), translucent.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-    lit_.use();
-    setSceneUniforms(lit_, camera);
-    lit_.set("uViewProj", viewProj);
-    const float ambient = RenderSettings::ambientIntensity();
-    lit_.set("uAmbSky", rgb(RenderSettings::ambientSkyColor(), ambient));
-    lit_.set("uAmbEquator", rgb(RenderSettings::ambientEquatorColor(), ambient));
-    lit_.set("uAmbGround", rgb(RenderSettings::ambientGroundColor(), ambient));
-    lit_.set("uReflection", RenderSettings::reflectionIntensity());
-    lit_.set("uTex", 0);
-
-    // The nearest few point and spot lights.
-    std::vector<Light*> locals;
+    // Point and spot lights; each mesh gets the nearest few that reach it.
+    struct LocalLight {
+        Vector3 position, direction, color;
+        float range, cosHalf;
+    };
+    std::vector<LocalLight> locals;
     for (Light* l : FindObjectsOfType<Light>())
-        if (l->enabled() && l->type != LightType::Directional && l->intensity > 0) locals.push_back(l);
-    std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
-        return Vector3::Distance(a->transform()->position(), eye) < Vector3::Distance(b->transform()->position(), eye);
-    });
-    int count = std::min<int>(4, static_cast<int>(locals.size()));
-    lit_.set("uLightCount", count);
-    for (int i = 0; i < count; ++i) {
-        Light* l = locals[static_cast<size_t>(i)];
-        std::string idx = "[" + std::to_string(i) + "]";
-        Vector3 p = l->transform()->position();
-        glUniform4f(lit_.location(("uLightPosRange" + idx).c_str()), p.x, p.y, p.z, std::max(l->range, 0.01f));
-        lit_.set(("uLightColor" + idx).c_str(), rgb(l->color, l->intensity));
-        Vector3 d = l->transform()->forward();
-        float cosHalf = l->type == LightType::Spot ? std::cos(l->spotAngle * 0.5f * Mathf::Deg2Rad) : -2.0f;
-        glUniform4f(lit_.location(("uLightSpot" + idx).c_str()), d.x, d.y, d.z, cosHalf);
-    }
+        if (l->enabled() && l->type != LightType::Directional && l->intensity > 0) {
+            float cosHalf = l->type == LightType::Spot ? std::cos(l->spotAngle * 0.5f * Mathf::Deg2Rad) : -2.0f;
+            locals.push_back({l->transform()->position(), l->transform()->forward(), rgb(l->color, l->intensity),
+                              std::max(l->range, 0.01f), cosHalf});
+        }
+
+    const float ambient = RenderSettings::ambientIntensity();
+    GlProgram* p = &lit_;
+    p->use();
+    setSceneUniforms(*p, camera);
+    p->set("uViewProj", viewProj);
+    p->set("uAmbSky", rgb(RenderSettings::ambientSkyColor(), ambient));
+    p->set("uAmbEquator", rgb(RenderSettings::ambientEquatorColor(), ambient));
+    p->set("uAmbGround", rgb(RenderSettings::ambientGroundColor(), ambient));
+    p->set("uReflection", RenderSettings::reflectionIntensity());
+    p->set("uTex", 0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    const Material* lastMaterial = nullptr;
+    std::vector<std::pair<float, const LocalLight*>> reaching;
     auto draw = [&](const Item& it) {
-        GpuMesh& g = upload(it.renderer->mesh);
+        const Material* m = it.material;
         // A mirrored object turns its triangles over.
         glFrontFace(determinant3(it.model) < 0 ? GL_CCW : GL_CW);
-        lit_.set("uModel", it.model);
-        lit_.set("uNormalMatrix", it.model.inverse().transpose());
-        const Material* m = it.material;
-        static const Material fallback("Default");
-        if (!m) m = &fallback;
-        lit_.set("uColor", m->color);
-        lit_.set("uMetallic", m->metallic());
-        lit_.set("uSmoothness", m->smoothness());
-        lit_.set("uEmission", m->emissive ? rgb(m->emissionColor) : Vector3::zero());
-        lit_.set("uHasTexture", m->mainTexture ? 1 : 0);
-        if (m->mainTexture) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture(m->mainTexture));
+        p->set("uModel", it.model);
+        p->set("uNormalMatrix", it.model.inverse().transpose());
+        if (m != lastMaterial) {
+            lastMaterial = m;
+            p->set("uColor", m->color);
+            p->set("uMetallic", m->metallic());
+            p->set("uSmoothness", m->smoothness());
+            p->set("uEmission", m->emissive ? rgb(m->emissionColor) : Vector3::zero());
+            p->set("uHasTexture", m->mainTexture ? 1 : 0);
+            if (m->mainTexture) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, texture(m->mainTexture));
+            }
+        }
+        reaching.clear();
+        for (const LocalLight& l : locals) {
+            float d = DistanceToBounds(l.position, it.world);
+            if (d < l.range) reaching.emplace_back(d, &l);
+        }
+        std::sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        int count = std::min<int>(4, static_cast<int>(reaching.size()));
+        p->set("uLightCount", count);
+        for (int i = 0; i < count; ++i) {
+            const LocalLight& l = *reaching[static_cast<size_t>(i)].second;
+            glUniform4f(p->location(kLightPosRange[i]), l.position.x, l.position.y, l.position.z, l.range);
+            p->set(kLightColor[i], l.color);
+            glUniform4f(p->location(kLightSpot[i]), l.direction.x, l.direction.y, l.direction.z, l.cosHalf);
         }
         SubMesh sm = it.renderer->mesh->subMesh(it.subMesh);
-        glBindVertexArray(g.vao);
+        glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(sm.indexStart) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
@@ -305,12 +343,36 @@ void GlRenderer::setSpriteDefaults()
     sprite_.set4("uRect", 0, 0, 1, 1);
 }
 
+void GlRenderer::streamSprites(const std::vector<SpriteVertex>& verts)
+{
+    // A buffer is written once a frame and never again before the frame is done: rewriting
+    // one that an earlier draw of this frame reads makes a software GL finish the frame so
+    // far, on the spot, for every such write.
+    if (nextStream_ == streams_.size()) {
+        SpriteStream st;
+        glGenVertexArrays(1, &st.vao);
+        glGenBuffers(1, &st.vbo);
+        glBindVertexArray(st.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, st.vbo);
+        const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+        streams_.push_back(st);
+    }
+    const SpriteStream& st = streams_[nextStream_++];
+    glBindVertexArray(st.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, st.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SpriteVertex)), verts.data(), GL_STREAM_DRAW);
+}
+
 void GlRenderer::drawSprites(const std::vector<SpriteVertex>& verts, GLenum mode)
 {
     if (verts.empty()) return;
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SpriteVertex)), verts.data(), GL_STREAM_DRAW);
+    streamSprites(verts);
     glDrawArrays(mode, 0, static_cast<GLsizei>(verts.size()));
     ++stats_.drawCalls;
 }
@@ -406,6 +468,41 @@ void GlRenderer::drawParticles(Camera& camera, const Matrix4x4& viewProj)
 void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
 {
     if (list.commands().empty()) return;
+    // Every shape and text of the overlay goes up in one buffer; the draws then only set
+    // their shape's uniforms and pick their range.
+    struct Range {
+        const DrawCommand2D* cmd;
+        const Font* font;
+        GLint first;
+        GLsizei count;
+    };
+    std::vector<SpriteVertex> v;
+    std::vector<Range> ranges;
+    auto quad = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+        SpriteVertex a{x0, y0, 0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, 0, u1, v0, c.r, c.g, c.b, c.a};
+        SpriteVertex d{x1, y1, 0, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
+        v.insert(v.end(), {a, b, d, a, d, e});
+    };
+    for (const DrawCommand2D& cmd : list.commands()) {
+        const Rect& r = cmd.rect;
+        auto first = static_cast<GLint>(v.size());
+        const Font* font = nullptr;
+        if (cmd.kind == DrawCommand2D::Kind::Image) {
+            const ImageStyle& s = cmd.image;
+            if (s.fillAmount <= 0 || s.color.a <= 0 || r.width <= 0 || r.height <= 0) continue;
+            quad(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1, s.color);
+        } else {
+            const TextStyle& s = cmd.textStyle;
+            font = (s.bold ? bold_ : regular_).get();
+            if (!font || cmd.text.empty()) continue;
+            TextLayout layout = font->Layout(cmd.text, s.fontSize, r, s.anchor, s.wrap, s.lineSpacing);
+            for (const GlyphQuad& q : layout.quads) quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, s.color);
+        }
+        auto count = static_cast<GLsizei>(v.size()) - first;
+        if (count > 0) ranges.push_back({&cmd, font, first, count});
+    }
+    if (ranges.empty()) return;
+
     sprite_.use();
     setSpriteDefaults();
     sprite_.set("uFogMode", 0);
@@ -415,7 +512,9 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    for (const DrawCommand2D& cmd : list.commands()) {
+    streamSprites(v);
+    for (const Range& range : ranges) {
+        const DrawCommand2D& cmd = *range.cmd;
         if (cmd.clip.width >= 0) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(cmd.clip.x)), static_cast<GLint>(std::floor(cmd.clip.y)),
@@ -426,7 +525,6 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
         const Rect& r = cmd.rect;
         if (cmd.kind == DrawCommand2D::Kind::Image) {
             const ImageStyle& s = cmd.image;
-            if (s.fillAmount <= 0 || s.color.a <= 0 || r.width <= 0 || r.height <= 0) continue;
             sprite_.set("uMode", s.texture ? 1 : 0);
             if (s.texture) glBindTexture(GL_TEXTURE_2D, texture(s.texture));
             sprite_.set4("uRect", r.x, r.y, r.width, r.height);
@@ -435,30 +533,14 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
             sprite_.set("uFillAmount", s.fillAmount);
             sprite_.set("uFillOrigin", s.fillOrigin);
             sprite_.set("uClockwise", s.clockwise ? 1 : 0);
-            Color c = s.color;
-            auto vert = [&](float x, float y, float u, float v) { return SpriteVertex{x, y, 0, u, v, c.r, c.g, c.b, c.a}; };
-            SpriteVertex a = vert(r.x, r.y, 0, 0), b = vert(r.x + r.width, r.y, 1, 0);
-            SpriteVertex d = vert(r.x + r.width, r.y + r.height, 1, 1), e = vert(r.x, r.y + r.height, 0, 1);
-            drawSprites({a, b, d, a, d, e});
         } else {
-            const TextStyle& s = cmd.textStyle;
-            const Font* font = (s.bold ? bold_ : regular_).get();
-            if (!font || cmd.text.empty()) continue;
-            glBindTexture(GL_TEXTURE_2D, fontTexture(*font));
+            glBindTexture(GL_TEXTURE_2D, fontTexture(*range.font));
             sprite_.set("uMode", 2);
             sprite_.set("uRadius", 0.0f);
             sprite_.set("uFill", 0);
-            TextLayout layout = font->Layout(cmd.text, s.fontSize, r, s.anchor, s.wrap, s.lineSpacing);
-            std::vector<SpriteVertex> v;
-            Color c = s.color;
-            for (const GlyphQuad& q : layout.quads) {
-                auto vert = [&](float x, float y, float u, float w) { return SpriteVertex{x, y, 0, u, w, c.r, c.g, c.b, c.a}; };
-                SpriteVertex a = vert(q.x0, q.y0, q.u0, q.v0), b = vert(q.x1, q.y0, q.u1, q.v0);
-                SpriteVertex d = vert(q.x1, q.y1, q.u1, q.v1), e = vert(q.x0, q.y1, q.u0, q.v1);
-                v.insert(v.end(), {a, b, d, a, d, e});
-            }
-            drawSprites(v);
         }
+        glDrawArrays(GL_TRIANGLES, range.first, range.count);
+        ++stats_.drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the engine's render data with GL 3.3 core / GLES 3.0 features only: the sky, every
 // active MeshRenderer through the main camera with one lit shader (opaque first, then
-// translucent far to near), particles, 3D texts, then the 2D overlay.
+// translucent far to near; meshes out of view or lost in the fog are left out), particles, 3D texts, then the 2D overlay.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/platform/desktop/GlProgram.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Matrix4x4.h"
+#include "engine/render/Mesh.h"
 
 namespace kv {
 
@@ -33,6 +34,7 @@ public:
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;
+        int culled = 0;  // renderers left out: out of view or lost in the fog
     };
     const Stats& stats() const { return stats_; }
 
@@ -41,6 +43,7 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         std::uint64_t version = 0;
         std::weak_ptr<Mesh> owner;
+        Bounds bounds;  // of the uploaded vertices
     };
     struct GpuTexture {
         GLuint id = 0;
@@ -60,14 +63,20 @@ private:
     GpuMesh& upload(const std::shared_ptr<Mesh>& mesh);
     GLuint texture(const std::shared_ptr<Texture2D>& tex);
     GLuint fontTexture(const Font& font);
-    void drawSprites(const std::vector<SpriteVertex>& quads, GLenum mode = GL_TRIANGLES);
+    // Puts vertices in a buffer of their own for this frame and binds it.
+    void streamSprites(const std::vector<SpriteVertex>& verts);
+    void drawSprites(const std::vector<SpriteVertex>& verts, GLenum mode = GL_TRIANGLES);
     void setSceneUniforms(GlProgram& p, Camera& camera);
     void setSpriteDefaults();
     void pruneCaches();
 
     GlProgram lit_, sky_, sprite_;
     GLuint emptyVao_ = 0;
-    GLuint spriteVao_ = 0, spriteVbo_ = 0;
+    struct SpriteStream {
+        GLuint vao = 0, vbo = 0;
+    };
+    std::vector<SpriteStream> streams_;
+    size_t nextStream_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::unordered_map<std::uint64_t, GLuint> fonts_;

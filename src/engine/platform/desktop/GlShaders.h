@@ -25,6 +25,61 @@ namespace kv::shaders {
     "    return mix(uFogColor, c, clamp(f, 0.0, 1.0));\n"                                  \
     "}\n"
 
+// The surface model: a sun, ambient and
+// sky reflections, specular by metallic and gloss, and up to four point or spot lights.
+#define KV_LIT_FUNCTION                                                                    \
+    "uniform vec4 uColor;\n"                                                               \
+    "uniform float uMetallic;\n"                                                           \
+    "uniform float uSmoothness;\n"                                                         \
+    "uniform vec3 uEmission;\n"                                                            \
+    "uniform vec3 uCameraPos;\n"                                                           \
+    "uniform vec3 uSunDir;\n"                                                              \
+    "uniform vec3 uSunColor;\n"                                                            \
+    "uniform vec3 uAmbSky;\n"                                                              \
+    "uniform vec3 uAmbEquator;\n"                                                          \
+    "uniform vec3 uAmbGround;\n"                                                           \
+    "uniform float uReflection;\n"                                                         \
+    "uniform int uLightCount;\n"                                                           \
+    "uniform vec4 uLightPosRange[4];\n"                                                    \
+    "uniform vec3 uLightColor[4];\n"                                                       \
+    "uniform vec4 uLightSpot[4];\n"                                                        \
+    "vec3 tonemap(vec3 c) {\n"                                                             \
+    "    // Gentle shoulder: keeps bright ambient days from clipping to white.\n"          \
+    "    return c / (1.0 + max(c - 0.8, 0.0));\n"                                          \
+    "}\n"                                                                                  \
+    "vec3 shade(vec3 baseColor, vec3 N, vec3 worldPos) {\n"                                \
+    "    vec3 V = normalize(uCameraPos - worldPos);\n"                                     \
+    "    vec3 L = -uSunDir;\n"                                                             \
+    "    float ndl = max(dot(N, L), 0.0);\n"                                               \
+    "    float smoothness = clamp(uSmoothness, 0.0, 1.0);\n"                               \
+    "    float rough = 1.0 - smoothness;\n"                                                \
+    "    float shininess = exp2(11.0 * smoothness + 1.0);\n"                               \
+    "    vec3 H = normalize(L + V);\n"                                                     \
+    "    float spec = pow(max(dot(N, H), 0.0), shininess) * (shininess + 8.0) / 25.0;\n"  \
+    "    float nv = max(dot(N, V), 0.0);\n"                                                \
+    "    vec3 F0 = mix(vec3(0.04), baseColor, uMetallic);\n"                               \
+    "    vec3 F = F0 + (max(vec3(smoothness), F0) - F0) * pow(1.0 - nv, 5.0);\n"           \
+    "    vec3 diffuse = baseColor * (1.0 - uMetallic);\n"                                  \
+    "    vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);\n" \
+    "    vec3 R = reflect(-V, N);\n"                                                       \
+    "    vec3 env = mix(skyColor(R) * uReflection, amb, rough * rough);\n"                 \
+    "    vec3 c = diffuse * (uSunColor * ndl + amb) + uSunColor * spec * F * ndl + env * F;\n" \
+    "    for (int i = 0; i < 4; ++i) {\n"                                                  \
+    "        if (i >= uLightCount) break;\n"                                               \
+    "        vec3 toLight = uLightPosRange[i].xyz - worldPos;\n"                           \
+    "        float d = length(toLight);\n"                                                 \
+    "        vec3 l = toLight / max(d, 1e-4);\n"                                           \
+    "        float att = clamp(1.0 - d / uLightPosRange[i].w, 0.0, 1.0);\n"                \
+    "        att *= att;\n"                                                                \
+    "        if (uLightSpot[i].w > -1.5) {\n"                                              \
+    "            float cosAngle = dot(-l, uLightSpot[i].xyz);\n"                           \
+    "            att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);\n" \
+    "        }\n"                                                                          \
+    "        c += diffuse * uLightColor[i] * max(dot(N, l), 0.0) * att;\n"                 \
+    "    }\n"                                                                              \
+    "    return tonemap(c) + uEmission;\n"                                                 \
+    "}\n"
+
 inline const char* litVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -53,64 +108,13 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
 out vec4 fragColor;
-uniform vec4 uColor;
-uniform float uMetallic;
-uniform float uSmoothness;
-uniform vec3 uEmission;
 uniform int uHasTexture;
 uniform sampler2D uTex;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbEquator;
-uniform vec3 uAmbGround;
-uniform float uReflection;
-uniform int uLightCount;
-uniform vec4 uLightPosRange[4];
-uniform vec3 uLightColor[4];
-uniform vec4 uLightSpot[4];
-)" KV_SKY_FUNCTION KV_FOG_FUNCTION R"(
-vec3 tonemap(vec3 c) {
-    // Gentle shoulder: keeps bright ambient days from clipping to white.
-    return c / (1.0 + max(c - 0.8, 0.0));
-}
+)" KV_SKY_FUNCTION KV_FOG_FUNCTION KV_LIT_FUNCTION R"(
 void main() {
     vec4 base = uColor * vColor;
     if (uHasTexture == 1) base *= texture(uTex, vUV);
-    vec3 N = normalize(vNormal);
-    vec3 V = normalize(uCameraPos - vWorldPos);
-    vec3 L = -uSunDir;
-    float ndl = max(dot(N, L), 0.0);
-    float smoothness = clamp(uSmoothness, 0.0, 1.0);
-    float rough = 1.0 - smoothness;
-    float shininess = exp2(11.0 * smoothness + 1.0);
-    vec3 H = normalize(L + V);
-    float spec = pow(max(dot(N, H), 0.0), shininess) * (shininess + 8.0) / 25.0;
-    float nv = max(dot(N, V), 0.0);
-    vec3 F0 = mix(vec3(0.04), base.rgb, uMetallic);
-    vec3 F = F0 + (max(vec3(smoothness), F0) - F0) * pow(1.0 - nv, 5.0);
-    vec3 diffuse = base.rgb * (1.0 - uMetallic);
-
-    vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);
-    vec3 R = reflect(-V, N);
-    vec3 env = mix(skyColor(R) * uReflection, amb, rough * rough);
-
-    vec3 c = diffuse * (uSunColor * ndl + amb) + uSunColor * spec * F * ndl + env * F;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uLightCount) break;
-        vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
-        float d = length(toLight);
-        vec3 l = toLight / max(d, 1e-4);
-        float att = clamp(1.0 - d / uLightPosRange[i].w, 0.0, 1.0);
-        att *= att;
-        if (uLightSpot[i].w > -1.5) {
-            float cosAngle = dot(-l, uLightSpot[i].xyz);
-            att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);
-        }
-        c += diffuse * uLightColor[i] * max(dot(N, l), 0.0) * att;
-    }
-    c = tonemap(c) + uEmission;
+    vec3 c = shade(base.rgb, normalize(vNormal), vWorldPos);
     c = applyFog(c, length(uCameraPos - vWorldPos));
     fragColor = vec4(c, base.a);
 }
@@ -223,5 +227,6 @@ void main() {
 
 #undef KV_SKY_FUNCTION
 #undef KV_FOG_FUNCTION
+#undef KV_LIT_FUNCTION
 
 }  // namespace kv::shaders

@@ -1,0 +1,59 @@
+#include "scenes/track/Mesh_tiles.h"
+
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+std::vector<std::shared_ptr<kv::Mesh>> Split_into_tiles(const kv::Mesh& mesh, float tile_size)
+{
+    struct Tile {
+        std::shared_ptr<kv::Mesh> mesh = std::make_shared<kv::Mesh>();
+        std::unordered_map<std::uint32_t, std::uint32_t> remap;  // whole-mesh index -> tile index
+    };
+    // Ordered by tile, so the same mesh always gives the same tiles in the same order.
+    std::map<std::pair<int, int>, Tile> tiles;
+    const auto& v = mesh.vertices;
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const std::uint32_t* corner = &mesh.triangles[t];
+        kv::Vector3 centre = (v[corner[0]] + v[corner[1]] + v[corner[2]]) * (1.0f / 3);
+        std::pair<int, int> key{static_cast<int>(std::floor(centre.x / tile_size)), static_cast<int>(std::floor(centre.z / tile_size))};
+        Tile& tile = tiles[key];
+        kv::Mesh& out = *tile.mesh;
+        for (int k = 0; k < 3; ++k) {
+            std::uint32_t i = corner[k];
+            auto [it, added] = tile.remap.try_emplace(i, static_cast<std::uint32_t>(out.vertices.size()));
+            if (added) {
+                out.vertices.push_back(v[i]);
+                if (i < mesh.normals.size()) out.normals.push_back(mesh.normals[i]);
+                if (i < mesh.colors.size()) out.colors.push_back(mesh.colors[i]);
+                if (i < mesh.uv.size()) out.uv.push_back(mesh.uv[i]);
+            }
+            out.triangles.push_back(it->second);
+        }
+    }
+    std::vector<std::shared_ptr<kv::Mesh>> out;
+    for (auto& [key, tile] : tiles) {
+        tile.mesh->name = mesh.name + "_tile";
+        tile.mesh->MarkModified();
+        out.push_back(tile.mesh);
+    }
+    return out;
+}
+
+void Add_tile_renderers(kv::GameObject* parent, const kv::Mesh& mesh, float tile_size,
+                        const std::shared_ptr<kv::Material>& material)
+{
+    int n = 1;
+    for (const auto& tile : Split_into_tiles(mesh, tile_size)) {
+        kv::GameObject* o = kv::GameObject::Create(parent->name + "_tile_" + std::to_string(n++));
+        o->tag = parent->tag;
+        o->transform()->SetParent(parent->transform(), false);
+        auto* r = o->AddComponent<kv::MeshRenderer>();
+        r->mesh = tile;
+        r->SetSharedMaterial(material);
+    }
+}
