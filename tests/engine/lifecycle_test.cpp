@@ -121,3 +121,31 @@ TEST_F(LifecycleTest, FindsByTypeTagAndName)
     EXPECT_EQ(FindObjectOfType<Recorder>()->gameObject(), road);
     EXPECT_EQ(road->GetComponentByName("Recorder"), road->GetComponent<Recorder>());
 }
+
+namespace {
+struct Plain_data : Component {
+    KV_COMPONENT(Plain_data)
+public:
+    int value = 1;
+};
+struct Label_only : Component {
+    KV_COMPONENT(Label_only)
+public:
+    int drawn = 0;
+    void OnGUI() override { ++drawn; }
+};
+struct Inherits_update : Recorder {};
+}  // namespace
+
+TEST_F(LifecycleTest, OnlyComponentsWithFrameHooksJoinTheFrameLoop)
+{
+    GameObject* o = GameObject::Create("a");
+    o->AddComponent<Plain_data>();
+    auto* label = o->AddComponent<Label_only>();
+    o->AddComponent<Inherits_update>();
+    Engine::Get().Tick(0.02f);
+    auto& live = Engine::Get().world.liveComponents();
+    EXPECT_EQ(live.size(), 2u);  // the plain one never runs a frame
+    EXPECT_EQ(label->drawn, 1);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "a.Update"), calls.end());
+}

@@ -72,6 +72,9 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    // Whether the type overrides any per-frame hook; a plain data component (a mesh, a
+    // collider, a layout rectangle) is left out of the frame loop altogether.
+    bool runsEachFrame_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -49,6 +50,7 @@ public:
     {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->runsEachFrame_ = OverridesFrameHooks<T>();
         attach(std::move(owned));
         return raw;
     }
@@ -82,6 +84,17 @@ public:
 private:
     friend class World;
     friend class Transform;
+
+    // A hook the type (or a base below Component) does not override still names Component's own.
+    template <class T>
+    static constexpr bool OverridesFrameHooks()
+    {
+        using Hook = void (Component::*)();
+        return !(std::is_same_v<decltype(&T::Update), Hook> && std::is_same_v<decltype(&T::FixedUpdate), Hook> &&
+                 std::is_same_v<decltype(&T::LateUpdate), Hook> && std::is_same_v<decltype(&T::OnGUI), Hook> &&
+                 std::is_same_v<decltype(&T::OnApplicationQuit), Hook> &&
+                 std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>);
+    }
     explicit GameObject(std::string n) : name(std::move(n)), transform_(this) {}
     void attach(std::unique_ptr<Component> component);
     void onParentChanged();

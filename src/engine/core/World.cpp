@@ -171,7 +171,7 @@ const std::vector<Component*>& World::liveComponents() const
     for (auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         for (auto& c : o->components_)
-            if (c->started_ && c->enabled_ && !c->destroyed_) live_.push_back(c.get());
+            if (c->runsEachFrame_ && c->started_ && c->enabled_ && !c->destroyed_) live_.push_back(c.get());
     }
     return live_;
 }
