@@ -39,9 +39,9 @@ static GLuint compile(GLenum type, const std::string& source, std::string& error
     return s;
 }
 
-bool GlProgram::build(const char* vertexBody, const char* fragmentBody, std::string& error)
+bool GlProgram::build(const char* vertexBody, const char* fragmentBody, std::string& error, const std::string& defines)
 {
-    std::string header = VersionHeader();
+    std::string header = VersionHeader() + defines;
     GLuint vs = compile(GL_VERTEX_SHADER, header + vertexBody, error);
     if (!vs) return false;
     GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragmentBody, error);

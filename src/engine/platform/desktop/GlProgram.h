@@ -21,7 +21,8 @@ public:
 
     // The #version line (and default precision) for the running context.
     static std::string VersionHeader();
-    bool build(const char* vertexBody, const char* fragmentBody, std::string& error);
+    // `defines` go after the #version line of both stages, to compile variants of one source.
+    bool build(const char* vertexBody, const char* fragmentBody, std::string& error, const std::string& defines = "");
     void use() const { glUseProgram(program_); }
     GLint location(const char* name);
 

@@ -57,9 +57,13 @@ GlRenderer::~GlRenderer()
 
 bool GlRenderer::init(std::string& error)
 {
-    if (!lit_.build(shaders::litVertex, shaders::litFragment, error)) return false;
+    for (int lights = 0; lights <= MaxLocalLights; ++lights)
+        for (int reflections = 0; reflections < 2; ++reflections) {
+            std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n" + (reflections ? "#define SKY_REFLECTIONS\n" : "");
+            if (!litProgram(lights, reflections).build(shaders::litVertex, shaders::litFragment, error, defines)) return false;
+        }
     if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error)) return false;
-    if (!sprite_.build(shaders::spriteVertex, shaders::spriteFragment, error)) return false;
+    if (!spriteProgram(0, false, 0, false, &error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     regular_ = Font::Default(false);
     bold_ = Font::Default(true);
@@ -80,7 +84,6 @@ void GlRenderer::render(int width, int height)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
         Matrix4x4 viewProj = camera->viewProjectionMatrix();
-        if (camera->clearFlags == CameraClearFlags::Skybox) drawSky(*camera, viewProj);
         drawMeshes(*camera, viewProj);
         drawTextMeshes(*camera, viewProj);
         drawParticles(*camera, viewProj);
@@ -112,7 +115,9 @@ void GlRenderer::setSceneUniforms(GlProgram& p, Camera& camera)
 
 void GlRenderer::drawSky(Camera& camera, const Matrix4x4& viewProj)
 {
-    glDisable(GL_DEPTH_TEST);
+    // After the opaque meshes, behind them: only the pixels they left empty are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -267,24 +272,43 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
         }
 
     const float ambient = RenderSettings::ambientIntensity();
-    GlProgram* p = &lit_;
-    p->use();
-    setSceneUniforms(*p, camera);
-    p->set("uViewProj", viewProj);
-    p->set("uAmbSky", rgb(RenderSettings::ambientSkyColor(), ambient));
-    p->set("uAmbEquator", rgb(RenderSettings::ambientEquatorColor(), ambient));
-    p->set("uAmbGround", rgb(RenderSettings::ambientGroundColor(), ambient));
-    p->set("uReflection", RenderSettings::reflectionIntensity());
-    p->set("uTex", 0);
+    for (GlProgram& p : lit_) {
+        p.use();
+        setSceneUniforms(p, camera);
+        p.set("uViewProj", viewProj);
+        p.set("uAmbSky", rgb(RenderSettings::ambientSkyColor(), ambient));
+        p.set("uAmbEquator", rgb(RenderSettings::ambientEquatorColor(), ambient));
+        p.set("uAmbGround", rgb(RenderSettings::ambientGroundColor(), ambient));
+        p.set("uReflection", RenderSettings::reflectionIntensity());
+        p.set("uTex", 0);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    GlProgram* p = nullptr;
     const Material* lastMaterial = nullptr;
     std::vector<std::pair<float, const LocalLight*>> reaching;
     auto draw = [&](const Item& it) {
         const Material* m = it.material;
+        reaching.clear();
+        for (const LocalLight& l : locals) {
+            float d = DistanceToBounds(l.position, it.world);
+            if (d < l.range) reaching.emplace_back(d, &l);
+        }
+        std::sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        int count = std::min<int>(MaxLocalLights, static_cast<int>(reaching.size()));
+        float smoothness = std::clamp(m->smoothness(), 0.0f, 1.0f);
+        // Software GL runs both sides of a branch, so what a surface lacks is compiled out:
+        // lamps that do not reach it, and the sky's reflection on a matte surface, where it
+        // would add under one percent.
+        GlProgram* wanted = &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
+        if (p != wanted) {
+            p = wanted;
+            p->use();
+            lastMaterial = nullptr;
+        }
         // A mirrored object turns its triangles over.
         glFrontFace(determinant3(it.model) < 0 ? GL_CCW : GL_CW);
         p->set("uModel", it.model);
@@ -293,7 +317,10 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
             lastMaterial = m;
             p->set("uColor", m->color);
             p->set("uMetallic", m->metallic());
-            p->set("uSmoothness", m->smoothness());
+            float shininess = std::exp2(11.0f * smoothness + 1.0f);
+            p->set("uSmoothness", smoothness);
+            p->set("uShininess", shininess);
+            p->set("uSpecNorm", (shininess + 8.0f) / 25.0f);
             p->set("uEmission", m->emissive ? rgb(m->emissionColor) : Vector3::zero());
             p->set("uHasTexture", m->mainTexture ? 1 : 0);
             if (m->mainTexture) {
@@ -301,14 +328,6 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
                 glBindTexture(GL_TEXTURE_2D, texture(m->mainTexture));
             }
         }
-        reaching.clear();
-        for (const LocalLight& l : locals) {
-            float d = DistanceToBounds(l.position, it.world);
-            if (d < l.range) reaching.emplace_back(d, &l);
-        }
-        std::sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        int count = std::min<int>(4, static_cast<int>(reaching.size()));
-        p->set("uLightCount", count);
         for (int i = 0; i < count; ++i) {
             const LocalLight& l = *reaching[static_cast<size_t>(i)].second;
             glUniform4f(p->location(kLightPosRange[i]), l.position.x, l.position.y, l.position.z, l.range);
@@ -325,6 +344,11 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const Item& it : opaque) draw(it);
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        drawSky(camera, viewProj);
+        p = nullptr;
+        glEnable(GL_CULL_FACE);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -334,13 +358,34 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
     glBindVertexArray(0);
 }
 
-void GlRenderer::setSpriteDefaults()
+GlProgram* GlRenderer::spriteProgram(int mode, bool rounded, int fill, bool fog, std::string* error)
 {
-    sprite_.set("uTex", 0);
-    sprite_.set("uRadius", 0.0f);
-    sprite_.set("uFill", 0);
-    sprite_.set("uPremultiply", 0);
-    sprite_.set4("uRect", 0, 0, 1, 1);
+    // One program per kind of shape: software GL pays for every branch a shader has, taken
+    // or not, so each kind gets only its own.
+    const size_t key = static_cast<size_t>(mode | fill << 2 | (rounded ? 16 : 0) | (fog ? 32 : 0));
+    if (!sprites_[key]) {
+        auto p = std::make_unique<GlProgram>();
+        std::string defines = "#define SPRITE_MODE " + std::to_string(mode) + "\n#define SPRITE_FILL " + std::to_string(fill) + "\n" +
+                              (rounded ? "#define SPRITE_ROUNDED\n" : "") + (fog ? "#define SPRITE_FOG\n" : "");
+        std::string failure;
+        if (!p->build(shaders::spriteVertex, shaders::spriteFragment, failure, defines)) {
+            if (error) *error = failure;
+            return key == 0 ? nullptr : sprites_[0].get();
+        }
+        sprites_[key] = std::move(p);
+    }
+    return sprites_[key].get();
+}
+
+GlProgram& GlRenderer::useSprite(GlProgram* p, const Matrix4x4& mvp, Camera* camera)
+{
+    p->use();
+    p->set("uTex", 0);
+    p->set("uPremultiply", 0);
+    p->set4("uRect", 0, 0, 1, 1);
+    p->set("uMVP", mvp);
+    if (camera) setSceneUniforms(*p, *camera);
+    return *p;
 }
 
 void GlRenderer::streamSprites(const std::vector<SpriteVertex>& verts)
@@ -381,11 +426,7 @@ void GlRenderer::drawTextMeshes(Camera& camera, const Matrix4x4& viewProj)
 {
     auto texts = FindObjectsOfType<TextMesh>();
     if (texts.empty() || !regular_) return;
-    sprite_.use();
-    setSceneUniforms(sprite_, camera);
-    setSpriteDefaults();
-    sprite_.set("uMVP", viewProj);
-    sprite_.set("uMode", 2);
+    useSprite(spriteProgram(2, false, 0, true), viewProj, &camera);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -423,11 +464,7 @@ void GlRenderer::drawParticles(Camera& camera, const Matrix4x4& viewProj)
     std::sort(systems.begin(), systems.end(), [&](ParticleSystem* a, ParticleSystem* b) {
         return Vector3::Distance(a->transform()->position(), eye) > Vector3::Distance(b->transform()->position(), eye);
     });
-    sprite_.use();
-    setSceneUniforms(sprite_, camera);
-    setSpriteDefaults();
-    sprite_.set("uMVP", viewProj);
-    sprite_.set("uMode", 3);
+    GlProgram& program = useSprite(spriteProgram(3, false, 0, true), viewProj, &camera);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -455,10 +492,10 @@ void GlRenderer::drawParticles(Camera& camera, const Matrix4x4& viewProj)
         }
         if (ps->additive) {
             glBlendFunc(GL_ONE, GL_ONE);
-            sprite_.set("uPremultiply", 1);
+            program.set("uPremultiply", 1);
         } else {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            sprite_.set("uPremultiply", 0);
+            program.set("uPremultiply", 0);
         }
         drawSprites(v);
     }
@@ -503,10 +540,8 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
     }
     if (ranges.empty()) return;
 
-    sprite_.use();
-    setSpriteDefaults();
-    sprite_.set("uFogMode", 0);
-    sprite_.set("uMVP", Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1));
+    const Matrix4x4 screen = Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
+    GlProgram* current = nullptr;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -523,21 +558,25 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
             glDisable(GL_SCISSOR_TEST);
         }
         const Rect& r = cmd.rect;
+        auto use = [&](GlProgram* p) -> GlProgram& {
+            if (p != current) useSprite(p, screen, nullptr);
+            current = p;
+            return *p;
+        };
         if (cmd.kind == DrawCommand2D::Kind::Image) {
             const ImageStyle& s = cmd.image;
-            sprite_.set("uMode", s.texture ? 1 : 0);
+            float radius = std::min({s.cornerRadius, r.width * 0.5f, r.height * 0.5f});
+            int fill = s.fillAmount >= 1 ? 0 : static_cast<int>(s.fillMethod) + 1;
+            GlProgram& p = use(spriteProgram(s.texture ? 1 : 0, radius > 0, fill, false));
             if (s.texture) glBindTexture(GL_TEXTURE_2D, texture(s.texture));
-            sprite_.set4("uRect", r.x, r.y, r.width, r.height);
-            sprite_.set("uRadius", std::min({s.cornerRadius, r.width * 0.5f, r.height * 0.5f}));
-            sprite_.set("uFill", s.fillAmount >= 1 ? 0 : static_cast<int>(s.fillMethod) + 1);
-            sprite_.set("uFillAmount", s.fillAmount);
-            sprite_.set("uFillOrigin", s.fillOrigin);
-            sprite_.set("uClockwise", s.clockwise ? 1 : 0);
+            p.set4("uRect", r.x, r.y, r.width, r.height);
+            p.set("uRadius", radius);
+            p.set("uFillAmount", s.fillAmount);
+            p.set("uFillOrigin", s.fillOrigin);
+            p.set("uClockwise", s.clockwise ? 1 : 0);
         } else {
+            use(spriteProgram(2, false, 0, false));
             glBindTexture(GL_TEXTURE_2D, fontTexture(*range.font));
-            sprite_.set("uMode", 2);
-            sprite_.set("uRadius", 0.0f);
-            sprite_.set("uFill", 0);
         }
         glDrawArrays(GL_TRIANGLES, range.first, range.count);
         ++stats_.drawCalls;

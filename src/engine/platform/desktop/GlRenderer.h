@@ -2,6 +2,7 @@
 // Draws the engine's render data with GL 3.3 core / GLES 3.0 features only: the sky, every
 // active MeshRenderer through the main camera with one lit shader (opaque first, then
 // translucent far to near; meshes out of view or lost in the fog are left out), particles, 3D texts, then the 2D overlay.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,10 +68,19 @@ private:
     void streamSprites(const std::vector<SpriteVertex>& verts);
     void drawSprites(const std::vector<SpriteVertex>& verts, GLenum mode = GL_TRIANGLES);
     void setSceneUniforms(GlProgram& p, Camera& camera);
-    void setSpriteDefaults();
+    // The sprite program for a kind of shape, built on first use; null if even the plain
+    // one does not build.
+    GlProgram* spriteProgram(int mode, bool rounded, int fill, bool fog, std::string* error = nullptr);
+    // Makes it current with its defaults, the projection and (for shapes in the world) the fog.
+    GlProgram& useSprite(GlProgram* program, const Matrix4x4& mvp, Camera* camera);
     void pruneCaches();
 
-    GlProgram lit_, sky_, sprite_;
+    static constexpr int MaxLocalLights = 4;
+    // The lit program by the number of point and spot lights, with or without sky reflections.
+    std::array<GlProgram, 2 * (MaxLocalLights + 1)> lit_;
+    GlProgram& litProgram(int lights, bool reflections) { return lit_[static_cast<size_t>(lights * 2 + (reflections ? 1 : 0))]; }
+    GlProgram sky_;
+    std::array<std::unique_ptr<GlProgram>, 64> sprites_;
     GLuint emptyVao_ = 0;
     struct SpriteStream {
         GLuint vao = 0, vbo = 0;

@@ -9,9 +9,10 @@ namespace kv::shaders {
     "uniform vec3 uSkyHorizon;\n"                                                          \
     "uniform vec3 uSkyGround;\n"                                                           \
     "vec3 skyColor(vec3 d) {\n"                                                            \
-    "    float y = d.y;\n"                                                                 \
-    "    if (y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(min(y, 1.0), 0.55));\n"       \
-    "    return mix(uSkyHorizon, uSkyGround, pow(min(-y, 1.0), 0.35));\n"                  \
+    "    // One pow for either half: a shader pays for both sides of a branch.\n"         \
+    "    bool up = d.y >= 0.0;\n"                                                         \
+    "    float k = pow(min(abs(d.y), 1.0), up ? 0.55 : 0.35);\n"                            \
+    "    return mix(uSkyHorizon, up ? uSkyTop : uSkyGround, k);\n"                          \
     "}\n"
 
 #define KV_FOG_FUNCTION                                                                    \
@@ -23,61 +24,6 @@ namespace kv::shaders {
     "    float k = uFogDensity * dist;\n"                                                  \
     "    float f = uFogMode == 1 ? exp(-k) : exp(-k * k);\n"                               \
     "    return mix(uFogColor, c, clamp(f, 0.0, 1.0));\n"                                  \
-    "}\n"
-
-// The surface model: a sun, ambient and
-// sky reflections, specular by metallic and gloss, and up to four point or spot lights.
-#define KV_LIT_FUNCTION                                                                    \
-    "uniform vec4 uColor;\n"                                                               \
-    "uniform float uMetallic;\n"                                                           \
-    "uniform float uSmoothness;\n"                                                         \
-    "uniform vec3 uEmission;\n"                                                            \
-    "uniform vec3 uCameraPos;\n"                                                           \
-    "uniform vec3 uSunDir;\n"                                                              \
-    "uniform vec3 uSunColor;\n"                                                            \
-    "uniform vec3 uAmbSky;\n"                                                              \
-    "uniform vec3 uAmbEquator;\n"                                                          \
-    "uniform vec3 uAmbGround;\n"                                                           \
-    "uniform float uReflection;\n"                                                         \
-    "uniform int uLightCount;\n"                                                           \
-    "uniform vec4 uLightPosRange[4];\n"                                                    \
-    "uniform vec3 uLightColor[4];\n"                                                       \
-    "uniform vec4 uLightSpot[4];\n"                                                        \
-    "vec3 tonemap(vec3 c) {\n"                                                             \
-    "    // Gentle shoulder: keeps bright ambient days from clipping to white.\n"          \
-    "    return c / (1.0 + max(c - 0.8, 0.0));\n"                                          \
-    "}\n"                                                                                  \
-    "vec3 shade(vec3 baseColor, vec3 N, vec3 worldPos) {\n"                                \
-    "    vec3 V = normalize(uCameraPos - worldPos);\n"                                     \
-    "    vec3 L = -uSunDir;\n"                                                             \
-    "    float ndl = max(dot(N, L), 0.0);\n"                                               \
-    "    float smoothness = clamp(uSmoothness, 0.0, 1.0);\n"                               \
-    "    float rough = 1.0 - smoothness;\n"                                                \
-    "    float shininess = exp2(11.0 * smoothness + 1.0);\n"                               \
-    "    vec3 H = normalize(L + V);\n"                                                     \
-    "    float spec = pow(max(dot(N, H), 0.0), shininess) * (shininess + 8.0) / 25.0;\n"  \
-    "    float nv = max(dot(N, V), 0.0);\n"                                                \
-    "    vec3 F0 = mix(vec3(0.04), baseColor, uMetallic);\n"                               \
-    "    vec3 F = F0 + (max(vec3(smoothness), F0) - F0) * pow(1.0 - nv, 5.0);\n"           \
-    "    vec3 diffuse = baseColor * (1.0 - uMetallic);\n"                                  \
-    "    vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);\n" \
-    "    vec3 R = reflect(-V, N);\n"                                                       \
-    "    vec3 env = mix(skyColor(R) * uReflection, amb, rough * rough);\n"                 \
-    "    vec3 c = diffuse * (uSunColor * ndl + amb) + uSunColor * spec * F * ndl + env * F;\n" \
-    "    for (int i = 0; i < 4; ++i) {\n"                                                  \
-    "        if (i >= uLightCount) break;\n"                                               \
-    "        vec3 toLight = uLightPosRange[i].xyz - worldPos;\n"                           \
-    "        float d = length(toLight);\n"                                                 \
-    "        vec3 l = toLight / max(d, 1e-4);\n"                                           \
-    "        float att = clamp(1.0 - d / uLightPosRange[i].w, 0.0, 1.0);\n"                \
-    "        att *= att;\n"                                                                \
-    "        if (uLightSpot[i].w > -1.5) {\n"                                              \
-    "            float cosAngle = dot(-l, uLightSpot[i].xyz);\n"                           \
-    "            att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);\n" \
-    "        }\n"                                                                          \
-    "        c += diffuse * uLightColor[i] * max(dot(N, l), 0.0) * att;\n"                 \
-    "    }\n"                                                                              \
-    "    return tonemap(c) + uEmission;\n"                                                 \
     "}\n"
 
 inline const char* litVertex = R"(
@@ -110,7 +56,62 @@ in vec2 vUV;
 out vec4 fragColor;
 uniform int uHasTexture;
 uniform sampler2D uTex;
-)" KV_SKY_FUNCTION KV_FOG_FUNCTION KV_LIT_FUNCTION R"(
+)" KV_SKY_FUNCTION KV_FOG_FUNCTION R"(
+uniform vec4 uColor;
+uniform float uMetallic;
+uniform float uSmoothness;  // 0..1
+uniform float uShininess;   // exp2(11 smoothness + 1), worked out once a material
+uniform float uSpecNorm;    // (shininess + 8) / 25
+uniform vec3 uEmission;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbEquator;
+uniform vec3 uAmbGround;
+uniform float uReflection;
+uniform vec4 uLightPosRange[4];
+uniform vec3 uLightColor[4];
+uniform vec4 uLightSpot[4];
+vec3 tonemap(vec3 c) {
+    // Gentle shoulder: keeps bright ambient days from clipping to white.
+    return c / (1.0 + max(c - 0.8, 0.0));
+}
+vec3 shade(vec3 baseColor, vec3 N, vec3 worldPos) {
+    vec3 V = normalize(uCameraPos - worldPos);
+    vec3 L = -uSunDir;
+    float ndl = max(dot(N, L), 0.0);
+    float rough = 1.0 - uSmoothness;
+    vec3 H = normalize(L + V);
+    float spec = pow(max(dot(N, H), 0.0), uShininess) * uSpecNorm;
+    float nv = max(dot(N, V), 0.0);
+    float g = 1.0 - nv, g2 = g * g;
+    vec3 F0 = mix(vec3(0.04), baseColor, uMetallic);
+    vec3 F = F0 + (max(vec3(uSmoothness), F0) - F0) * (g2 * g2 * g);
+    vec3 diffuse = baseColor * (1.0 - uMetallic);
+    vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);
+#ifdef SKY_REFLECTIONS
+    vec3 R = reflect(-V, N);
+    vec3 env = mix(skyColor(R) * uReflection, amb, rough * rough);
+#else
+    vec3 env = amb;
+#endif
+    vec3 c = diffuse * (uSunColor * ndl + amb) + uSunColor * spec * F * ndl + env * F;
+    // A fixed count per program: a loop bound by a uniform costs all four turns in software GL.
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        vec3 toLight = uLightPosRange[i].xyz - worldPos;
+        float d = length(toLight);
+        vec3 l = toLight / max(d, 1e-4);
+        float att = clamp(1.0 - d / uLightPosRange[i].w, 0.0, 1.0);
+        att *= att;
+        if (uLightSpot[i].w > -1.5) {
+            float cosAngle = dot(-l, uLightSpot[i].xyz);
+            att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);
+        }
+        c += diffuse * uLightColor[i] * max(dot(N, l), 0.0) * att;
+    }
+    return tonemap(c) + uEmission;
+}
 void main() {
     vec4 base = uColor * vColor;
     if (uHasTexture == 1) base *= texture(uTex, vUV);
@@ -171,16 +172,17 @@ void main() {
 }
 )";
 
+// Compiled per kind of shape (see GlRenderer::spriteProgram): SPRITE_MODE 0 colour, 1 RGBA
+// texture, 2 font alpha, 3 soft round particle; SPRITE_FILL 0 none, 1 horizontal,
+// 2 vertical, 3 radial; SPRITE_ROUNDED for corners; SPRITE_FOG for shapes in the world.
 inline const char* spriteFragment = R"(
 in vec3 vPos;
 in vec2 vUV;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTex;
-uniform int uMode;          // 0 colour, 1 RGBA texture, 2 font alpha, 3 soft round particle
 uniform vec4 uRect;         // x, y, w, h of the shape, for corners and fills
 uniform float uRadius;
-uniform int uFill;          // 0 none, 1 horizontal, 2 vertical, 3 radial
 uniform float uFillAmount;
 uniform int uFillOrigin;
 uniform int uClockwise;
@@ -190,36 +192,40 @@ uniform int uPremultiply;
 const float TAU = 6.28318530718;
 void main() {
     vec4 c = vColor;
-    if (uMode == 1) c *= texture(uTex, vUV);
-    else if (uMode == 2) c.a *= texture(uTex, vUV).r;
-    else if (uMode == 3) {
-        float r = length(vUV * 2.0 - 1.0);
-        c.a *= 1.0 - smoothstep(0.35, 1.0, r);
-    }
+#if SPRITE_MODE == 1
+    c *= texture(uTex, vUV);
+#elif SPRITE_MODE == 2
+    c.a *= texture(uTex, vUV).r;
+#elif SPRITE_MODE == 3
+    float r = length(vUV * 2.0 - 1.0);
+    c.a *= 1.0 - smoothstep(0.35, 1.0, r);
+#endif
     vec2 local = vPos.xy - uRect.xy;
-    if (uRadius > 0.0) {
-        vec2 half_ = uRect.zw * 0.5;
-        vec2 q = abs(local - half_) - half_ + uRadius;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
-    if (uFill == 1) {
-        float f = local.x / uRect.z;
-        if ((uFillOrigin == 0 ? f : 1.0 - f) > uFillAmount) discard;
-    } else if (uFill == 2) {
-        float f = local.y / uRect.w;
-        if ((uFillOrigin == 0 ? f : 1.0 - f) > uFillAmount) discard;
-    } else if (uFill == 3) {
-        vec2 p = local - uRect.zw * 0.5;
-        // Angle from the origin side, counted in the sweep direction.
-        vec2 start = uFillOrigin == 0 ? vec2(0.0, -1.0) : uFillOrigin == 1 ? vec2(1.0, 0.0)
-                   : uFillOrigin == 2 ? vec2(0.0, 1.0) : vec2(-1.0, 0.0);
-        float a = atan(p.y, p.x) - atan(start.y, start.x);
-        if (uClockwise == 1) a = -a;
-        a = mod(a, TAU);
-        if (a / TAU > uFillAmount) discard;
-    }
-    if (uFogMode != 0) c.rgb = applyFog(c.rgb, length(uCameraPos - vPos));
+#ifdef SPRITE_ROUNDED
+    vec2 half_ = uRect.zw * 0.5;
+    vec2 q = abs(local - half_) - half_ + uRadius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+#endif
+#if SPRITE_FILL == 1
+    float f = local.x / uRect.z;
+    if ((uFillOrigin == 0 ? f : 1.0 - f) > uFillAmount) discard;
+#elif SPRITE_FILL == 2
+    float f = local.y / uRect.w;
+    if ((uFillOrigin == 0 ? f : 1.0 - f) > uFillAmount) discard;
+#elif SPRITE_FILL == 3
+    vec2 p = local - uRect.zw * 0.5;
+    // Angle from the origin side, counted in the sweep direction.
+    vec2 start = uFillOrigin == 0 ? vec2(0.0, -1.0) : uFillOrigin == 1 ? vec2(1.0, 0.0)
+               : uFillOrigin == 2 ? vec2(0.0, 1.0) : vec2(-1.0, 0.0);
+    float a = atan(p.y, p.x) - atan(start.y, start.x);
+    if (uClockwise == 1) a = -a;
+    a = mod(a, TAU);
+    if (a / TAU > uFillAmount) discard;
+#endif
+#ifdef SPRITE_FOG
+    c.rgb = applyFog(c.rgb, length(uCameraPos - vPos));
+#endif
     if (uPremultiply == 1) c.rgb *= c.a;
     fragColor = c;
 }
@@ -227,6 +233,5 @@ void main() {
 
 #undef KV_SKY_FUNCTION
 #undef KV_FOG_FUNCTION
-#undef KV_LIT_FUNCTION
 
 }  // namespace kv::shaders
