@@ -1,6 +1,7 @@
 // Frames per second of a race in the window, with the game-logic and the drawing time of a
 // frame reported apart. Needs a display: run it under xvfb-run. Not a Google Benchmark: the
 // window's own clock is what is measured.
+//   window_race_bench [scene] [frames] [msaa samples: -1 picks as the game does] [WxH]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -68,18 +68,13 @@ void Build_land_tiles(GameObject* terrain, const Terrain& land, const std::share
     };
     const Step steps[] = {{1, 150}, {2, 300}, {4, 600}, {8, INFINITY}};
     const int cells = static_cast<int>(Track_tile_size / Terrain::Cell);
-    int n = 1;
+    // All on the land's own object: objects of their own would only lengthen every look-up
+    // the game makes in a frame.
     for (int row = 0; row + 1 < land.rows(); row += cells) {
         for (int column = 0; column + 1 < land.columns(); column += cells) {
-            GameObject* tile = GameObject::Create("Terrain_tile_" + std::to_string(n++));
-            tile->tag = "Terrain";
-            tile->transform()->SetParent(terrain->transform(), false);
-            auto* lod = tile->AddComponent<kv::LodGroup>();
+            auto* lod = terrain->AddComponent<kv::LodGroup>();
             for (const Step& s : steps) {
-                GameObject* level = GameObject::Create(tile->name + "_step_" + std::to_string(s.step));
-                level->tag = "Terrain";
-                level->transform()->SetParent(tile->transform(), false);
-                auto* r = level->AddComponent<kv::MeshRenderer>();
+                auto* r = terrain->AddComponent<kv::MeshRenderer>();
                 r->mesh = land.Tile_mesh(column, row, cells, s.step);
                 r->SetSharedMaterial(material);
                 lod->levels.push_back({s.up_to, {r}});

@@ -44,15 +44,11 @@ std::vector<std::shared_ptr<kv::Mesh>> Split_into_tiles(const kv::Mesh& mesh, fl
     return out;
 }
 
-void Add_tile_renderers(kv::GameObject* parent, const kv::Mesh& mesh, float tile_size,
+void Add_tile_renderers(kv::GameObject* owner, const kv::Mesh& mesh, float tile_size,
                         const std::shared_ptr<kv::Material>& material)
 {
-    int n = 1;
     for (const auto& tile : Split_into_tiles(mesh, tile_size)) {
-        kv::GameObject* o = kv::GameObject::Create(parent->name + "_tile_" + std::to_string(n++));
-        o->tag = parent->tag;
-        o->transform()->SetParent(parent->transform(), false);
-        auto* r = o->AddComponent<kv::MeshRenderer>();
+        auto* r = owner->AddComponent<kv::MeshRenderer>();
         r->mesh = tile;
         r->SetSharedMaterial(material);
     }

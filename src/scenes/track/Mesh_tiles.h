@@ -12,9 +12,9 @@ namespace kv { class GameObject; class Material; class Mesh; }
 // whole. Empty tiles are left out. The submeshes are not kept: one material draws all.
 std::vector<std::shared_ptr<kv::Mesh>> Split_into_tiles(const kv::Mesh& mesh, float tile_size);
 
-// Draws `mesh` through child objects of `parent`, one renderer per tile, named
-// "<parent>_tile_<n>" and tagged as the parent. The parent keeps its colliders.
-void Add_tile_renderers(kv::GameObject* parent, const kv::Mesh& mesh, float tile_size,
+// Draws `mesh` through one renderer per tile, all on `owner`: objects of their own would
+// only lengthen every look-up the game makes in a frame.
+void Add_tile_renderers(kv::GameObject* owner, const kv::Mesh& mesh, float tile_size,
                         const std::shared_ptr<kv::Material>& material);
 
 // Tile size of the track's meshes: small enough that most of the land is out of view in a
