@@ -10,6 +10,7 @@
 
 namespace kv { class Mesh; }
 class Road_map;
+struct Road_hit;
 
 struct Terrain_look {
     kv::Color ground, ground_far, shoulder;
@@ -47,7 +48,7 @@ public:
     kv::Vector2 max() const { return max_; }
 
 private:
-    float Shape(const Road_map& roads, float x, float z) const;
+    float Shape(const Road_map& roads, const Road_hit& near, float x, float z) const;
 
     Terrain_look look_;
     kv::Vector2 min_, max_;
