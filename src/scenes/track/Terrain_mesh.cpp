@@ -50,13 +50,13 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
         }
     }
     mesh_->vertices = vertices_;
+    mesh_->triangles.reserve(static_cast<size_t>(6 * (rows_ - 1) * (columns_ - 1)));
     for (int r = 0; r + 1 < rows_; ++r) {
         for (int c = 0; c + 1 < columns_; ++c) {
-            int v00 = r * columns_ + c, v10 = v00 + 1, v01 = v00 + columns_, v11 = v01 + 1;
-            indices_.insert(indices_.end(), {v00, v01, v10, v10, v01, v11});
+            auto v00 = static_cast<std::uint32_t>(r * columns_ + c), v10 = v00 + 1, v01 = v00 + static_cast<std::uint32_t>(columns_), v11 = v01 + 1;
+            mesh_->triangles.insert(mesh_->triangles.end(), {v00, v01, v10, v10, v01, v11});
         }
     }
-    for (int i : indices_) mesh_->triangles.push_back(static_cast<std::uint32_t>(i));
     mesh_->RecalculateNormals();
     mesh_->MarkModified();
 }
