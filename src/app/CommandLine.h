@@ -1,7 +1,7 @@
 #pragma once
 // korvane [--headless] [--data-dir DIR] [--seconds S | --frames N] [--scene NAME]
 //         [--script FILE] [--report FILE] [--autopilot] [--fullscreen] [--window WxH]
-//         [--screenshot FILE] [--assets DIR] [--seed N]
+//         [--screenshot FILE] [--assets DIR] [--seed N] [--services HOST:PORT]
 // korvane inspect FILE
 #include <optional>
 #include <string>
@@ -21,6 +21,8 @@ struct CommandLine {
     bool fullscreen = false;
     int windowWidth = 1280, windowHeight = 720;
     unsigned seed = 0;
+    std::string servicesHost;  // empty: the configured game services
+    int servicesPort = 0;
     std::string inspectFile;  // set for `korvane inspect FILE`
     bool help = false;
 

@@ -51,6 +51,8 @@ int GameApp::Start(kv::Platform& platform)
     Register_game_scenes();
     kv::Random::InitState(options_.seed);
     Run_options::Get().Autopilot = options_.autopilot;
+    Run_options::Get().Services_host = options_.servicesHost;
+    Run_options::Get().Services_port = options_.servicesPort;
     // A demo run without a length ends when its race does.
     Run_options::Get().Quit_after_race =
         options_.autopilot && !options_.seconds && !options_.frames && options_.scriptFile.empty();
