@@ -1,6 +1,7 @@
 #include "server/services/Services_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -44,6 +45,11 @@ Services_server::Services_server(Services_store& store, Leaderboard_catalogue ca
     http_->set_read_timeout(5);
     http_->set_write_timeout(5);
     http_->set_keep_alive_timeout(2);
+    // The HTTP library listens with a backlog of five; remember the socket to widen it.
+    http_->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening_socket_ = socket;
+    });
 
     http_->set_pre_routing_handler([&context](const httplib::Request& req, httplib::Response& res) {
         if (context.limiter.Allow(req.remote_addr, Seconds_now())) return httplib::Server::HandlerResponse::Unhandled;
@@ -84,6 +90,8 @@ bool Services_server::Start(std::string& error)
         port_ = 0;
         return false;
     }
+    // Many phones finishing at once must not find the door shut: a full backlog drops them.
+    if (listening_socket_ >= 0) ::listen(listening_socket_, SOMAXCONN);
     thread_ = std::thread([this] { http_->listen_after_bind(); });
     // A stop that came before the loop ran would be missed, and the loop would never end.
     while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

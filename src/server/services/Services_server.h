@@ -33,6 +33,7 @@ private:
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     int port_ = 0;
+    int listening_socket_ = -1;
 };
 
 }  // namespace services

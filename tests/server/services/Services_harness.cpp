@@ -50,7 +50,7 @@ Answer Services_harness::Call(const std::string& method, const std::string& path
     httplib::Result result = method == "GET"      ? client.Get(path, headers)
                              : method == "DELETE" ? client.Delete(path, headers)
                                                   : client.Post(path, headers, body, "application/json");
-    if (!result) return {};
+    if (!result) return {0, httplib::to_string(result.error())};
     Answer answer{result->status, nullptr};
     answer.body = nlohmann::json::parse(result->body, nullptr, false);
     return answer;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <mutex>
 #include <thread>
 
 #include "Services_harness.h"
@@ -182,13 +183,20 @@ TEST_F(Api, ManyClientsReportingAtOnceAreAllStoredWithConsistentRanks)
 
     std::vector<std::int64_t> best_sent(Clients, INT64_MAX);
     std::vector<int> accepted(Clients, 0);
+    std::mutex refusals_mutex;
+    std::vector<std::string> refusals;
     std::vector<std::thread> threads;
     for (int i = 0; i < Clients; ++i)
         threads.emplace_back([&, i] {
             std::mt19937 random(static_cast<unsigned>(i));
             for (int r = 0; r < Reports_each; ++r) {
                 const std::int64_t score = 40000 + random() % 200000;
-                if (Report(players[i], "track_a", score).status != 200) continue;
+                const Answer answer = Report(players[i], "track_a", score);
+                if (answer.status != 200) {
+                    std::lock_guard lock(refusals_mutex);
+                    refusals.push_back(std::to_string(answer.status) + " " + answer.body.dump());
+                    continue;
+                }
                 ++accepted[i];
                 best_sent[i] = std::min(best_sent[i], score);
             }
@@ -197,7 +205,7 @@ TEST_F(Api, ManyClientsReportingAtOnceAreAllStoredWithConsistentRanks)
 
     int total_accepted = 0;
     for (int n : accepted) total_accepted += n;
-    EXPECT_EQ(total_accepted, Clients * Reports_each);
+    EXPECT_EQ(total_accepted, Clients * Reports_each) << testing::PrintToString(refusals);
     Answer page = Call("GET", "/api/leaderboards/track_a?limit=100");
     ASSERT_EQ(page.body["entries"].size(), static_cast<size_t>(Clients));
     std::int64_t previous = 0;
