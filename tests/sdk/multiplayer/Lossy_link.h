@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <queue>
 #include <random>
 #include <stdexcept>
@@ -40,6 +41,8 @@ public:
     // Everything from now on is dropped, as if the cable were pulled.
     void cut() { cut_ = true; }
     int lost() const { return lost_; }
+    // Datagrams that were sent after another on the same way and arrive before it.
+    int reordered() const { return reordered_; }
 
     void pump()
     {
@@ -112,8 +115,11 @@ private:
             ++lost_;
             return;
         }
-        queue_.push({now + faults_.delay + spread * faults_.jitter, order_++, socket, to,
-                     std::vector<std::uint8_t>(bytes, bytes + n)});
+        double due = now + faults_.delay + spread * faults_.jitter;
+        double& latest = latestDue_[{socket, to.sin_port}];
+        if (due < latest) ++reordered_;
+        latest = std::max(latest, due);
+        queue_.push({due, order_++, socket, to, std::vector<std::uint8_t>(bytes, bytes + n)});
     }
 
     Link_faults faults_;
@@ -125,4 +131,6 @@ private:
     std::uint64_t order_ = 0;
     bool cut_ = false;
     int lost_ = 0;
+    int reordered_ = 0;
+    std::map<std::pair<int, std::uint16_t>, double> latestDue_;
 };
