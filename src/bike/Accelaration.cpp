@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "bike/Check_road.h"
+#include "bike/Race_start.h"
 #include "controls/Digital_buttons.h"
 #include "controls/Slider_script.h"
 #include "engine/core/Engine.h"
@@ -15,8 +17,6 @@
 #include "engine/ui/Slider.h"
 #include "game/Game_manager.h"
 #include "game/Sound_manager.h"
-#include "race/Check_road.h"
-#include "race/Traffic_lights.h"
 #include "sdk/multiplayer/RealtimeClient.h"
 
 namespace {
@@ -42,7 +42,7 @@ void Accelaration::Awake()
     Motorcycle_rigidbody = GetComponent<kv::Rigidbody>();
     if (kv::GameObject* slider = kv::GameObject::Find("Right_slider")) Rpm_slider = slider->GetComponent<kv::Slider>();
     if (kv::GameObject* lights = kv::GameObject::Find("Traffic_lights"))
-        traffic_lights = lights->GetComponent<Traffic_lights>();
+        traffic_lights = lights->GetComponent<Race_start>();
     // Our own road check first: online, the other rider's bike carries one too.
     check_road = GetComponent<Check_road>();
     if (!check_road) check_road = kv::FindObjectOfType<Check_road>();
@@ -69,7 +69,7 @@ void Accelaration::Start_race()
     race_started_ = true;
     Timer_enabled = true;
     Moving_enabled = true;
-    Time_offset = traffic_lights ? traffic_lights->Timer_offset : 0.0;
+    Time_offset = traffic_lights ? traffic_lights->Race_clock_offset() : 0.0;
 }
 
 float Accelaration::Throttle_value() const { return Rpm_slider ? Rpm_slider->value() : 0.0f; }
