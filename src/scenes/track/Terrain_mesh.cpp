@@ -31,11 +31,23 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
 
     mesh_ = std::make_shared<kv::Mesh>();
     mesh_->name = "Terrain";
+    int last_sample = -1;  // the neighbour's nearest road sample is near this point's
+    // Beyond this from every road, the road neither flattens nor colours the land.
+    const float open_land = roads.Widest_half() + Open_from_road + 10.0f;
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < columns_; ++c) {
             float x = min_.x + Cell * static_cast<float>(c), z = min_.y + Cell * static_cast<float>(r);
-            Road_hit near = roads.Nearest(x, z);
-            float h = Shape(roads, near, x, z);
+            // Out in the open no road shapes the land: it is the open land's shape alone.
+            float h = 0;
+            Road_hit near;
+            if (roads.Clear_around(x, z, open_land)) {
+                near.distance = open_land;
+                h = Finish_shape(Open_shape(roads, x, z), x, z);
+            } else {
+                near = roads.Nearest(x, z, last_sample);
+                last_sample = near.sample;
+                h = Shape(roads, near, x, z);
+            }
             heights_[static_cast<size_t>(r * columns_ + c)] = h;
             vertices_.push_back({x, h, z});
 
@@ -128,6 +140,14 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     return tile;
 }
 
+float Terrain::Open_shape(const Road_map& roads, float x, float z) const
+{
+    float far = roads.Smooth_height(x, z) - Drop_below_road;
+    far += look_.noise * Fractal_noise(x / 28.0f, z / 28.0f, look_.seed, 4);
+    if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * Fractal_noise(x / 140.0f, z / 140.0f, look_.seed + 3, 3));
+    return far;
+}
+
 float Terrain::Shape(const Road_map& roads, const Road_hit& near, float x, float z) const
 {
     // Flat below the road over every cell that any part of the road lies in, so that no
@@ -136,27 +156,26 @@ float Terrain::Shape(const Road_map& roads, const Road_hit& near, float x, float
     float beside = near.height - Drop_below_road;
     float h = beside;
     // The open land's shape is dear (a blend over the whole road): only where it shows.
-    if (float open = Smoothstep(flat, flat + 30.0f, near.distance); open > 0) {
-        float far = roads.Smooth_height(x, z) - Drop_below_road;
-        far += look_.noise * Fractal_noise(x / 28.0f, z / 28.0f, look_.seed, 4);
-        if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * Fractal_noise(x / 140.0f, z / 140.0f, look_.seed + 3, 3));
-        h = beside + (far - beside) * open;
-    }
+    if (float open = Smoothstep(flat, flat + Open_from_road, near.distance); open > 0)
+        h = beside + (Open_shape(roads, x, z) - beside) * open;
+    h = Finish_shape(h, x, z);
+    // Where the road itself is, the land stays below it whatever the rest says.
+    if (near.distance < flat) h = std::min(h, beside);
+    return h;
+}
 
+float Terrain::Finish_shape(float h, float x, float z) const
+{
     for (const Terrain_hollow& hollow : hollows_) {
         float d = std::hypot(x - hollow.centre.x, z - hollow.centre.y);
         float bed = hollow.level - 1.0f;
         float t = Smoothstep(hollow.radius + 12.0f, hollow.radius - 2.0f, d);
         h = h + (bed - h) * t;
     }
-
     // Down to the edge height towards the border.
     float border = std::min({x - min_.x, max_.x - x, z - min_.y, max_.y - z});
     float falloff = Smoothstep(60.0f, 5.0f, border);
-    h = h + (look_.edge_height - h) * falloff;
-    // Where the road itself is, the land stays below it whatever the rest says.
-    if (near.distance < flat) h = std::min(h, beside);
-    return h;
+    return h + (look_.edge_height - h) * falloff;
 }
 
 float Terrain::Height(float x, float z) const
