@@ -142,14 +142,19 @@ bool Road_map::Clear_around(float x, float z, float radius) const
     return true;
 }
 
-float Road_map::Smooth_height(float x, float z) const
+void Road_map::Smooth_heights(const std::vector<float>& xs, float z, std::vector<float>& out) const
 {
-    float sum = 0, weight = 0;
+    const size_t n = xs.size();
+    std::vector<float> sum(n, 0.0f), weight(n, 0.0f);
     for (const kv::Vector3& p : coarse_) {
-        float dx = p.x - x, dz = p.z - z;
-        float w = 1.0f / (dx * dx + dz * dz + 400.0f);
-        sum += p.y * w;
-        weight += w;
+        const float dz = p.z - z, dz2 = dz * dz;
+        for (size_t i = 0; i < n; ++i) {
+            float dx = p.x - xs[i];
+            float w = 1.0f / (dx * dx + dz2 + 400.0f);
+            sum[i] += p.y * w;
+            weight[i] += w;
+        }
     }
-    return weight > 0 ? sum / weight : 0;
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) out[i] = weight[i] > 0 ? sum[i] / weight[i] : 0;
 }

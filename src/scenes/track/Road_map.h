@@ -33,7 +33,8 @@ public:
     float Widest_half() const { return widest_half_; }
     const std::vector<kv::Vector3>& points() const { return points_; }
     // Inverse-distance blend of all road heights: a smooth base for land far from the road.
-    float Smooth_height(float x, float z) const;
+    // For a row of points at once (out[i] at xs[i], z): the blend runs over every sample.
+    void Smooth_heights(const std::vector<float>& xs, float z, std::vector<float>& out) const;
 
 private:
     int Bucket_index(int bx, int bz) const { return (bz - min_bz_) * (max_bx_ - min_bx_ + 1) + (bx - min_bx_); }

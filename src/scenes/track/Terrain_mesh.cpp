@@ -34,25 +34,41 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     int last_sample = -1;  // the neighbour's nearest road sample is near this point's
     // Beyond this from every road, the road neither flattens nor colours the land.
     const float open_land = roads.Widest_half() + Open_from_road + 10.0f;
+    std::vector<Road_hit> near(static_cast<size_t>(columns_));
+    std::vector<bool> in_open(static_cast<size_t>(columns_));
+    std::vector<float> open_xs, smooth;
     for (int r = 0; r < rows_; ++r) {
+        const float z = min_.y + Cell * static_cast<float>(r);
+        auto x_of = [&](int c) { return min_.x + Cell * static_cast<float>(c); };
+        // A row at a time: the smooth base, a blend over the whole road, goes faster for
+        // many points together, and only the points that show it need it.
+        open_xs.clear();
         for (int c = 0; c < columns_; ++c) {
-            float x = min_.x + Cell * static_cast<float>(c), z = min_.y + Cell * static_cast<float>(r);
-            // Out in the open no road shapes the land: it is the open land's shape alone.
-            float h = 0;
-            Road_hit near;
-            if (roads.Clear_around(x, z, open_land)) {
-                near.distance = open_land;
-                h = Finish_shape(Open_shape(roads, x, z), x, z);
+            Road_hit& hit = near[static_cast<size_t>(c)];
+            in_open[static_cast<size_t>(c)] = roads.Clear_around(x_of(c), z, open_land);
+            if (in_open[static_cast<size_t>(c)]) {
+                hit = Road_hit{};
+                hit.distance = open_land;
             } else {
-                near = roads.Nearest(x, z, last_sample);
-                last_sample = near.sample;
-                h = Shape(roads, near, x, z);
+                hit = roads.Nearest(x_of(c), z, last_sample);
+                last_sample = hit.sample;
             }
+            if (in_open[static_cast<size_t>(c)] || Open_share(hit) > 0) open_xs.push_back(x_of(c));
+        }
+        roads.Smooth_heights(open_xs, z, smooth);
+        size_t next_open = 0;
+        for (int c = 0; c < columns_; ++c) {
+            const float x = x_of(c);
+            const Road_hit& hit = near[static_cast<size_t>(c)];
+            const bool open = in_open[static_cast<size_t>(c)] || Open_share(hit) > 0;
+            const float base = open ? smooth[next_open++] : 0;
+            // Out in the open no road shapes the land: it is the open land's shape alone.
+            float h = in_open[static_cast<size_t>(c)] ? Finish_shape(Open_shape(base, x, z), x, z) : Shape(hit, base, x, z);
             heights_[static_cast<size_t>(r * columns_ + c)] = h;
             vertices_.push_back({x, h, z});
 
             // Colour: worn shoulder by the road, patches of the far colour out in the open.
-            float edge = near.Edge();
+            float edge = hit.Edge();
             road_edge_.push_back(edge);
             float patch = 0.5f + 0.5f * Fractal_noise(x / 35.0f, z / 35.0f, look.seed + 11, 3);
             Color c0 = Color::Lerp(look.ground, look.ground_far, patch);
@@ -140,24 +156,28 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     return tile;
 }
 
-float Terrain::Open_shape(const Road_map& roads, float x, float z) const
+float Terrain::Open_share(const Road_hit& near)
 {
-    float far = roads.Smooth_height(x, z) - Drop_below_road;
+    float flat = near.half + Cell * 1.5f;
+    return Smoothstep(flat, flat + Open_from_road, near.distance);
+}
+
+float Terrain::Open_shape(float smooth_height, float x, float z) const
+{
+    float far = smooth_height - Drop_below_road;
     far += look_.noise * Fractal_noise(x / 28.0f, z / 28.0f, look_.seed, 4);
     if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * Fractal_noise(x / 140.0f, z / 140.0f, look_.seed + 3, 3));
     return far;
 }
 
-float Terrain::Shape(const Road_map& roads, const Road_hit& near, float x, float z) const
+float Terrain::Shape(const Road_hit& near, float smooth_height, float x, float z) const
 {
     // Flat below the road over every cell that any part of the road lies in, so that no
     // triangle of land can rise through the road's edge.
     float flat = near.half + Cell * 1.5f;
     float beside = near.height - Drop_below_road;
     float h = beside;
-    // The open land's shape is dear (a blend over the whole road): only where it shows.
-    if (float open = Smoothstep(flat, flat + Open_from_road, near.distance); open > 0)
-        h = beside + (Open_shape(roads, x, z) - beside) * open;
+    if (float open = Open_share(near); open > 0) h = beside + (Open_shape(smooth_height, x, z) - beside) * open;
     h = Finish_shape(h, x, z);
     // Where the road itself is, the land stays below it whatever the rest says.
     if (near.distance < flat) h = std::min(h, beside);

@@ -50,9 +50,12 @@ public:
     kv::Vector2 max() const { return max_; }
 
 private:
-    // The land's height by the nearest road sample, and out in the open (with no road near).
-    float Shape(const Road_map& roads, const Road_hit& near, float x, float z) const;
-    float Open_shape(const Road_map& roads, float x, float z) const;
+    // The land's height by the nearest road sample, and out in the open (with no road near),
+    // given the roads' smooth height there.
+    float Shape(const Road_hit& near, float smooth_height, float x, float z) const;
+    float Open_shape(float smooth_height, float x, float z) const;
+    // How much of the open shape shows beside the road: none on the flat strip by it.
+    static float Open_share(const Road_hit& near);
     // Lakes and the fall to the edge height, over either.
     float Finish_shape(float h, float x, float z) const;
 
