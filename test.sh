@@ -14,3 +14,11 @@ run -L layers
 run -LE 'layers|shuffled'
 # Each test program again in one process, in a shuffled order, so order dependence shows.
 run -L shuffled
+
+# The browser build and its phone test, where the machine has emcc and Chromium.
+if command -v emcc >/dev/null && command -v chromium >/dev/null; then
+  WEB_BUILD_JOBS="$jobs" web/build.sh
+  node tests/web/phone_test.mjs build/web/site build/web/test-output
+else
+  echo "SKIPPED: the browser test needs emcc and chromium (scripts/install-deps installs them)"
+fi

@@ -1,7 +1,6 @@
 #include "bike/Accelaration.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "engine/core/Gui.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
 #include "game/Game_manager.h"
@@ -26,14 +26,6 @@ constexpr float Circle = 3.14f;
 constexpr float Metres_per_minute_to_kmh = 0.06f;
 constexpr float Ms_to_kmh = 3.6f;
 constexpr float Idle_rpm = 1000;
-
-// Shortest text that reads back as the same float, as the overlay prints numbers.
-std::string Float_text(float v)
-{
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
 
 }  // namespace
 
@@ -302,7 +294,7 @@ void Accelaration::Update()
         float offset = static_cast<float>(Time_offset);
         // Only ever forward, and only once the lag is worth a visible jump.
         if (t - offset - 0.1f > Clock) {
-            kv::Log::Write("Clock corrected from " + Float_text(Clock) + " to " + Float_text(t - offset));
+            kv::Log::Write("Clock corrected from " + kv::ShortestText(Clock) + " to " + kv::ShortestText(t - offset));
             Clock = t - offset;
         }
     }
@@ -320,7 +312,7 @@ void Accelaration::OnGUI()
         {160, "Target wheel RPM ", Target_wheel_rpm}, {175, "Wheel_slip_percent ", Wheel_slip_percent},
         {200, "Burn out time ", Burnout_time},       {225, "Touch lenght ", Touch_lenght},
     };
-    for (const Row& r : rows) kv::GUI::Label({10, r.y, 200, 20}, r.caption + Float_text(r.value));
+    for (const Row& r : rows) kv::GUI::Label({10, r.y, 200, 20}, r.caption + kv::ShortestText(r.value));
 }
 
 void Accelaration::Inspect(kv::Inspector& in)
