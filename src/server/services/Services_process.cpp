@@ -1,25 +1,10 @@
 #include "server/services/Services_process.h"
 
-#include <charconv>
-
 #include "server/services/Leaderboard_catalogue.h"
 #include "server/services/Services_server.h"
 #include "server/services/Sqlite_store.h"
 
 namespace services {
-
-bool Parse_listen_address(const std::string& text, Services_settings& settings)
-{
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    int port = -1;
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data() + colon + 1, end, port);
-    if (error != std::errc() || at != end || port < 0 || port > 65535) return false;
-    settings.host = text.substr(0, colon);
-    settings.port = port;
-    return true;
-}
 
 Services_process::Services_process() = default;
 Services_process::~Services_process()

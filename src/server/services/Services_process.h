@@ -19,9 +19,6 @@ struct Services_settings {
     std::string config;
 };
 
-// Reads "HOST:PORT" into the settings; false when it is not one.
-bool Parse_listen_address(const std::string& text, Services_settings& settings);
-
 class Services_process {
 public:
     Services_process();

@@ -5,16 +5,38 @@
 
 #include "sdk/gameservices/Credentials.h"
 #include "server/services/Secrets.h"
-#include "support/Game_fixture.h"
+#include <filesystem>
+
+#include "engine/core/Application.h"
 #include "support/Services_on_loopback.h"
 
 using namespace gameservices;
 
 namespace {
 
-class Services_client : public Game_fixture {
+class Services_client : public testing::Test {
 protected:
-    std::string Folder() const { return Data_path(""); }
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("korvane_services_client_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        kv::Engine::Reset();
+        std::filesystem::remove_all(folder_);
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) kv::Engine::Get().Tick(1.0f / 60.0f);
+    }
+    // A new run of the game on the same data folder.
+    void Restart() { kv::Engine::Reset(); }
+    std::string Folder() const { return folder_.string(); }
+    std::filesystem::path folder_;
     std::optional<Credentials> Kept() const { return Credentials_file::Load(Credentials_file::Path(Folder())); }
 
     // Asks and waits for the answer, which must not come from inside the call.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -12,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-// The service as its own process, so that it can be killed without a chance to clean up.
+// The real korvane-server, so that it can be killed without a chance to clean up.
 class Service_process {
 public:
     Service_process(const std::string& database)
@@ -23,16 +24,28 @@ public:
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
-            execl(KORVANE_SERVICES_PROGRAM, KORVANE_SERVICES_PROGRAM, "--services-listen", "127.0.0.1:0", "--database",
-                  database.c_str(), "--config", KORVANE_CONFIG_FILE, static_cast<char*>(nullptr));
+            execl(KORVANE_SERVER_PATH, KORVANE_SERVER_PATH, "--listen", "127.0.0.1:0", "--services-listen", "127.0.0.1:0",
+                  "--database", database.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
+        // The server says where it listens once it does.
         FILE* lines = fdopen(out[0], "r");
-        if (lines && std::fscanf(lines, "%d", &port_) != 1) port_ = 0;
-        if (lines) fclose(lines);
+        char line[256];
+        const char* said = "korvane-server: game services on http://127.0.0.1:";
+        while (lines && std::fgets(line, sizeof line, lines))
+            if (std::strncmp(line, said, std::strlen(said)) == 0) {
+                port_ = std::atoi(line + std::strlen(said));
+                break;
+            }
+        // The rest of its output goes nowhere; the pipe stays open so the server never blocks on it.
+        lines_ = lines;
     }
-    ~Service_process() { Kill(); }
+    ~Service_process()
+    {
+        Kill();
+        if (lines_) fclose(lines_);
+    }
     void Kill()
     {
         if (pid_ <= 0) return;
@@ -45,6 +58,7 @@ public:
 private:
     pid_t pid_ = 0;
     int port_ = 0;
+    FILE* lines_ = nullptr;
 };
 
 json Call(int port, const std::string& method, const std::string& path, const json& body = nullptr,

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "Services_harness.h"
+#include "server/services/Services_harness.h"
 
 using namespace services_test;
 using nlohmann::json;
