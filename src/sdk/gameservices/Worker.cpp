@@ -9,7 +9,6 @@ Worker::~Worker()
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        jobs_.clear();
     }
     wake_.notify_all();
     thread_.join();
@@ -50,7 +49,7 @@ void Worker::Loop()
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
+        if (jobs_.empty()) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();

@@ -16,8 +16,8 @@ public:
     using Job = std::function<Completion()>;
 
     Worker();
-    // Waits for the job under way (its calls time out); jobs not started and completions
-    // not delivered are dropped.
+    // Runs the jobs still waiting, so that a score reported just before the app quits still
+    // goes out (every call has a timeout); completions not delivered are dropped.
     ~Worker();
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;

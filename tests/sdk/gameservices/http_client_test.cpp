@@ -165,3 +165,15 @@ TEST_F(Services_client, OfflineEveryCallFailsCleanlyAndAStalledServiceNeverHolds
     EXPECT_EQ(page.error, "the game services cannot be reached");
     EXPECT_FALSE(Sign_in(client));
 }
+
+TEST_F(Services_client, AScoreReportedAsTheGameQuitsStillGoesOut)
+{
+    Services_on_loopback server;
+    Http_client& client = server.Install_client(Folder());
+    ASSERT_TRUE(Sign_in(client));
+    client.Report_score(94339, "korvane_track_5", nullptr);
+    kv::Engine::Reset();  // the app closes in the same frame
+    const auto entry = server.store().Entry_of("korvane_track_5", Kept()->player_id);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->time_ms, 94339);
+}
