@@ -21,6 +21,7 @@ void Build_leaderboards_scene()
     auto* back = canvas->AddComponent<Back_to_menu>();
     Menu_screen::Back(canvas, "Back_button", [back] { back->Back(); });
 
+    screen->Own_row_color = Colors::Accent;
     screen->Track_name_text = Title(canvas, "Track_name_text", "", At(0.5f, 1, 0, -158, 520, 64), 40);
     Menu_screen::Arrow(canvas, "Previous_track", false, At(0.5f, 1, -320, -158, 84, 84), [screen] { screen->Previous_track(); });
     Menu_screen::Arrow(canvas, "Next_track", true, At(0.5f, 1, 320, -158, 84, 84), [screen] { screen->Next_track(); });

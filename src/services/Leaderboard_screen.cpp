@@ -26,7 +26,11 @@ void Leaderboard_screen::Awake()
     sound_manager = kv::FindObjectOfType<Sound_manager>();
 }
 
-void Leaderboard_screen::Start() { Show_track(game_manager ? game_manager->Selected_track_number : 0); }
+void Leaderboard_screen::Start()
+{
+    for (kv::Text* name : Name_texts) row_colors_.push_back(name ? name->color : kv::Color::white());
+    Show_track(game_manager ? game_manager->Selected_track_number : 0);
+}
 
 void Leaderboard_screen::OnDestroy() { *alive_ = false; }
 
@@ -61,6 +65,13 @@ void Leaderboard_screen::Clear_rows()
 {
     for (auto* texts : {&Place_texts, &Name_texts, &Time_texts})
         for (kv::Text* text : *texts) Set(text, "");
+    for (size_t row = 0; row < row_colors_.size(); ++row) Color_row(row, row_colors_[row]);
+}
+
+void Leaderboard_screen::Color_row(size_t row, kv::Color color)
+{
+    for (auto* texts : {&Name_texts, &Time_texts})
+        if (row < texts->size() && (*texts)[row]) (*texts)[row]->color = color;
 }
 
 void Leaderboard_screen::Show_page(const gameservices::Leaderboard_page& page)
@@ -75,6 +86,7 @@ void Leaderboard_screen::Show_page(const gameservices::Leaderboard_page& page)
         Set(Place_texts[i], std::to_string(entry.rank));
         if (i < Name_texts.size()) Set(Name_texts[i], entry.name);
         if (i < Time_texts.size()) Set(Time_texts[i], Time_of(entry.score));
+        if (page.own && entry.player_id == page.own->player_id) Color_row(i, Own_row_color);
     }
     if (page.own)
         Set(Own_place_text, "Your place: " + std::to_string(page.own->rank) + " of " + std::to_string(page.total) + "   " +

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/math/Color.h"
 
 namespace gameservices { struct Leaderboard_page; }
 namespace kv { class Text; }
@@ -27,6 +28,8 @@ public:
     kv::Text* Status_text = nullptr;
     kv::Text* Own_place_text = nullptr;
     std::vector<kv::Text*> Place_texts, Name_texts, Time_texts;
+    // The player's own row stands out in this colour.
+    kv::Color Own_row_color = kv::Color::white();
 
     int Shown_track = 0;
 
@@ -42,6 +45,9 @@ public:
 private:
     void Show_page(const gameservices::Leaderboard_page& page);
     void Clear_rows();
+    void Color_row(size_t row, kv::Color color);
+
+    std::vector<kv::Color> row_colors_;  // as the scene set them
 
     // Answers for a track no longer shown, or after the screen has gone, are dropped.
     int request_ = 0;
