@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"
+#include "online/Room_service.h"
 #include "game/Scene_names.h"
 #include "game/Sound_manager.h"
 #include "online/Lobby_texts.h"
@@ -233,6 +234,7 @@ void Launcher::Connect()
     client.SetGameVersion(gameVersion);
     const std::string region = Option_text(Region_selector);
     client.SetFixedRegion(region == Lobby_texts::Best_region ? "" : region);
+    Room_service::Prepare(client);
     isConnecting = client.ConnectUsingSettings();
 }
 

@@ -14,6 +14,7 @@
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
 #include "sdk/gameservices/Game_services_client.h"
+#include "sdk/multiplayer/RealtimeClient.h"
 
 void Finished_panel_script::Awake()
 {
@@ -45,9 +46,9 @@ void Finished_panel_script::Show_results()
 kv::Coroutine Finished_panel_script::Results_sequence()
 {
     const bool online = game_manager && game_manager->Multiplayer_game;
-    // The online result is decided by the duel logic of the gauge, which is still to come;
-    // until then an online race has no decided result and pays nothing.
-    const bool decided = false, won = false;
+    // The duel's result as the gauge has it when the race ends; an undecided race pays nothing.
+    const bool decided = cauge_script && cauge_script->Winner_decided;
+    const bool won = cauge_script && cauge_script->Win_or_lose;
     ReportScoresToLeaderBoard();
     std::string bonus;
     int coins = 0;
@@ -103,7 +104,11 @@ void Finished_panel_script::Exit_to_menu()
 {
     if (!game_manager) return;
     game_manager->Scene_name_to_loader = game_manager->Last_scene_name;
-    kv::SceneManager::LoadScene(Scene_names::Loading_screen);
+    // Online, the room's departure takes the player back to the lobby.
+    if (game_manager->Multiplayer_game)
+        kv::sdk::RealtimeClient::Instance().LeaveRoom(true);
+    else
+        kv::SceneManager::LoadScene(Scene_names::Loading_screen);
 }
 
 void Finished_panel_script::Inspect(kv::Inspector& in) { in.Field("niceTime", niceTime); }
