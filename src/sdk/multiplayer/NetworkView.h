@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/math/Vector.h"
 #include "sdk/multiplayer/RoomOptions.h"
 
 namespace kv::sdk {
@@ -28,17 +29,22 @@ public:
     // The owner sends position, rotation and velocity at a steady rate; the other copies
     // show them a little behind, interpolated. A template switches it off for still objects.
     bool SynchronizePose = true;
+    // World velocity, m/s: sent by the owner, shown on the other copies.
+    Vector3 Velocity() const { return velocity_; }
 
     void OnDestroy() override;
 
 private:
-    friend class RoomClient;
+    friend class ClientCore;
     RoomClient* client_ = nullptr;
     bool mine_ = false;
     int viewId_ = 0;
     int ownerActor_ = 0;
     std::uint32_t token_ = 0;  // matches the server's confirmation to the owner's copy
     Payload data_;
+    Vector3 velocity_;
+    Vector3 lastPosition_;
+    bool posed_ = false;
 };
 
 }  // namespace kv::sdk

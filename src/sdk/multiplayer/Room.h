@@ -37,7 +37,7 @@ public:
     bool SetCustomProperties(const Properties& changed);
 
 private:
-    friend class RoomClient;
+    friend class ClientCore;
     explicit Room(RoomClient* client) : client_(client) {}
 
     RoomClient* client_;
@@ -48,6 +48,7 @@ private:
     Properties properties_;
     std::vector<Player> players_;
     int masterActor_ = 0;
+    std::string scene_;  // the master's level, for scene sync
 };
 
 }  // namespace kv::sdk
