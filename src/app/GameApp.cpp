@@ -28,6 +28,10 @@ std::string Default_data_dir()
     return "korvane-data";
 }
 
+namespace {
+constexpr float Online_frame_seconds = 1.0f / 240.0f;
+}  // namespace
+
 GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
 GameApp::~GameApp() = default;
 
@@ -68,13 +72,16 @@ int GameApp::Run(kv::Platform& platform)
     int exitCode = 0;
     while (true) {
         if (!platform.pumpEvents()) break;
-        float dt = platform.nextFrameDelta();
+        const bool online = kv::sdk::RealtimeClient::IsConnected();
+        // Online, headless frames come four times as often: the start lights fall due on a
+        // frame, and both riders must see them within a few milliseconds of each other.
+        float dt = options_.headless && online ? Online_frame_seconds : platform.nextFrameDelta();
         Jump_to_scene_once_menu_is_open();
         if (script_) script_->Before_frame();
         engine.Tick(dt);
         ++frames_;
         platform.present();
-        if (options_.headless) pacer_.After_frame(dt, kv::sdk::RealtimeClient::IsConnected());
+        if (options_.headless) pacer_.After_frame(dt, online);
         if (script_) {
             script_->After_frame();
             if (script_->Failed()) {

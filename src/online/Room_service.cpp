@@ -31,8 +31,9 @@ void Prepare(kv::sdk::RoomClient& client)
     auto port = static_cast<std::uint16_t>(config.Service_port);
     const std::string& server = Run_options::Get().Server;
     if (!server.empty()) Parse_address(server, host, port);
-    // Every region the lobby can name is served by the one address of this build.
-    for (const std::string& code : config.Regions) settings.Regions.push_back({code, host, port});
+    // One address serves this build, whatever region it was started for: a client that names
+    // no region is taken by any server.
+    settings.Regions.push_back({"", host, port});
 }
 
 }  // namespace Room_service

@@ -46,18 +46,24 @@ void Finished_panel_script::Show_results()
 kv::Coroutine Finished_panel_script::Results_sequence()
 {
     const bool online = game_manager && game_manager->Multiplayer_game;
-    // The duel's result as the gauge has it when the race ends; an undecided race pays nothing.
-    const bool decided = cauge_script && cauge_script->Winner_decided;
-    const bool won = cauge_script && cauge_script->Win_or_lose;
     ReportScoresToLeaderBoard();
     std::string bonus;
-    int coins = 0;
-    if (!online) coins = 1000, bonus = "Race Finished Bonus: 1000$";
-    else if (decided) coins = won ? 5000 : 2500, bonus = won ? "Winner Bonus: 5000$" : "Race Finished Bonus: 2500$";
-    if (game_manager) game_manager->Coins += coins;
+    if (!online) {
+        bonus = "Race Finished Bonus: 1000$";
+        if (game_manager) game_manager->Coins += 1000;
+    }
     co_await kv::WaitForSeconds{3.5f};
 
-    if (online && decided && Multiplayer_winner) Multiplayer_winner->text = won ? "You won!" : "You lost!";
+    // The duel is decided 2.5 s after the last lap, never at the finish itself: its result is
+    // read, and paid, when its line is due. An undecided race pays nothing.
+    const bool decided = online && cauge_script && cauge_script->Winner_decided;
+    const bool won = decided && cauge_script->Win_or_lose;
+    if (decided) {
+        bonus = won ? "Winner Bonus: 5000$" : "Race Finished Bonus: 2500$";
+        if (game_manager) game_manager->Coins += won ? 5000 : 2500;
+        if (Multiplayer_winner) Multiplayer_winner->text = won ? "You won!" : "You lost!";
+        if (game_manager) game_manager->Save();
+    }
     co_await kv::WaitForSeconds{1.0f};
 
     if (Total_time_label) Total_time_label->text = "Total Time:";

@@ -29,7 +29,7 @@ void Build_record_card(kv::GameObject* canvas, Launcher* lobby)
         Panel(canvas, "Record_panel", Box{{0, 1}, {0, 1}, {kMargin, kTop}, {kRecordW, kCardH}, {0, 1}}, Colors::Panel)
             ->gameObject();
     auto row = [](float y, float h) { return Box{{0, 1}, {1, 1}, {0, y}, {-40, h}, {0.5f, 1}}; };
-    lobby->Rank = Title(card, "Rank", "", row(-16, 40), 30, kv::TextAnchor::MiddleLeft);
+    lobby->Rank = Title(card, "Rank", "", row(-16, 40), 26, kv::TextAnchor::MiddleLeft);
     kv::Slider* rank = Slider(card, "Multiplayer_rank_slider", row(-62, 20), 0, 500, false, Colors::Accent);
     rank->interactable = false;
     lobby->Multiplayer_rank_slider = rank;
