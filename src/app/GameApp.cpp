@@ -37,6 +37,15 @@ GameApp::~GameApp() = default;
 
 int GameApp::Run(kv::Platform& platform)
 {
+    if (int code = Start(platform)) return code;
+    while (Step()) {
+    }
+    return Finish();
+}
+
+int GameApp::Start(kv::Platform& platform)
+{
+    platform_ = &platform;
     std::string dataDir = options_.dataDir.empty() ? Default_data_dir() : options_.dataDir;
     if (!kv::Files::CreateDirectories(dataDir)) {
         std::fprintf(stderr, "korvane: cannot create the data folder %s\n", dataDir.c_str());
@@ -66,38 +75,43 @@ int GameApp::Run(kv::Platform& platform)
         return 2;
     }
 
-    kv::Engine& engine = kv::Engine::Get();
-    engine.LoadSceneNow(Scene_names::Boot);
+    kv::Engine::Get().LoadSceneNow(Scene_names::Boot);
     started_at_ = kv::Time::unscaledTimeAsDouble();
-    int exitCode = 0;
-    while (true) {
-        if (!platform.pumpEvents()) break;
-        const bool online = kv::sdk::RealtimeClient::IsConnected();
-        // Online, headless frames come four times as often: the start lights fall due on a
-        // frame, and both riders must see them within a few milliseconds of each other.
-        float dt = options_.headless && online ? Online_frame_seconds : platform.nextFrameDelta();
-        Jump_to_scene_once_menu_is_open();
-        if (script_) script_->Before_frame();
-        engine.Tick(dt);
-        ++frames_;
-        platform.present();
-        if (options_.headless) pacer_.After_frame(dt, online);
-        if (script_) {
-            script_->After_frame();
-            if (script_->Failed()) {
-                exitCode = 1;
-                break;
-            }
+    return 0;
+}
+
+bool GameApp::Step()
+{
+    if (!platform_->pumpEvents()) return false;
+    const bool online = kv::sdk::RealtimeClient::IsConnected();
+    // Online, headless frames come four times as often: the start lights fall due on a
+    // frame, and both riders must see them within a few milliseconds of each other.
+    float dt = options_.headless && online ? Online_frame_seconds : platform_->nextFrameDelta();
+    Jump_to_scene_once_menu_is_open();
+    if (script_) script_->Before_frame();
+    kv::Engine::Get().Tick(dt);
+    ++frames_;
+    platform_->present();
+    if (options_.headless) pacer_.After_frame(dt, online);
+    if (script_) {
+        script_->After_frame();
+        if (script_->Failed()) {
+            exitCode_ = 1;
+            return false;
         }
-        if (Should_stop()) break;
     }
-    if (!options_.screenshotFile.empty() && !platform.saveScreenshot(options_.screenshotFile)) {
+    return !Should_stop();
+}
+
+int GameApp::Finish()
+{
+    if (!options_.screenshotFile.empty() && !platform_->saveScreenshot(options_.screenshotFile)) {
         std::fprintf(stderr, "korvane: no picture to capture on this platform\n");
-        exitCode = exitCode ? exitCode : 1;
+        exitCode_ = exitCode_ ? exitCode_ : 1;
     }
-    engine.NotifyApplicationQuit();
-    if (!options_.reportFile.empty() && !Write_report()) exitCode = exitCode ? exitCode : 1;
-    return exitCode;
+    kv::Engine::Get().NotifyApplicationQuit();
+    if (!options_.reportFile.empty() && !Write_report()) exitCode_ = exitCode_ ? exitCode_ : 1;
+    return exitCode_;
 }
 
 bool GameApp::Should_stop() const

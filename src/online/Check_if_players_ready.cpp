@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/Game_manager.h"
-#include "online/Room_events.h"
+#include "race/Room_events.h"
 #include "sdk/multiplayer/RealtimeClient.h"
 
 void Check_if_players_ready::OnEnable()

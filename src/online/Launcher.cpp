@@ -16,8 +16,8 @@
 #include "game/Scene_names.h"
 #include "game/Sound_manager.h"
 #include "online/Lobby_texts.h"
-#include "online/Rank_ladder.h"
-#include "online/Room_events.h"
+#include "game/Rank_ladder.h"
+#include "race/Room_events.h"
 #include "services/Ads_manager.h"
 
 namespace {

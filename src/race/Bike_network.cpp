@@ -2,6 +2,7 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
+#include "bike/Check_road.h"
 #include "bike/Motorcycle_sounds.h"
 #include "bike/RotateWheels.h"
 #include "effects/Fps_count.h"
@@ -13,10 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Game_manager.h"
-#include "menus/Bike_customizer.h"
-#include "online/Room_events.h"
+#include "race/Room_events.h"
 #include "race/Cauge_scipt.h"
-#include "race/Check_road.h"
 #include "race/Checkpoint_system.h"
 #include "race/Ghost_recorder.h"
 #include "race/Traffic_lights.h"
@@ -50,7 +49,6 @@ void Bike_network::Awake()
     cauge_script = GetComponent<Cauge_scipt>();
     phview = GetComponent<kv::sdk::NetworkView>();
     rotateWheels = GetComponent<RotateWheels>();
-    bike_customizer = GetComponent<Bike_customizer>();
     bike_rigidbody = GetComponent<kv::Rigidbody>();
     accelaration = GetComponent<Accelaration>();
     bike_turning = GetComponent<Bike_turning>();
@@ -139,7 +137,7 @@ void Bike_network::OnEvent(const kv::sdk::EventData& event)
             break;
         case Room_events::Colour:
             if (auto* theme = payload.empty() ? nullptr : std::get_if<std::int32_t>(&payload[0]))
-                if (bike_customizer) bike_customizer->Set_player2_colors(*theme);
+                if (Set_player2_colors) Set_player2_colors(*theme);
             break;
         case Room_events::Start: Start_event(); break;
         default: break;

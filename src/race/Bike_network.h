@@ -5,6 +5,7 @@
 //   online, ours:  the same view; it stays on to hear the start, colour and chat events.
 //   online, theirs: a shell moved only by the room's pose stream: full rider, no physics,
 //                  no colliders, no gauge, camera or sounds; tagged as an obstacle.
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -46,6 +47,9 @@ public:
     kv::Collider* collider2 = nullptr;
     kv::Collider* collider3 = nullptr;
     kv::Collider* collider4 = nullptr;
+    // The bike's paint, and how it paints the opponent's colour theme on the other bike.
+    Bike_customizer* bike_customizer = nullptr;
+    std::function<void(int theme)> Set_player2_colors;
 
     // Found on the bike or in the scene.
     kv::sdk::NetworkView* phview = nullptr;
@@ -58,7 +62,6 @@ public:
     Ghost_recorder* ghost_recorder = nullptr;
     Checkpoint_system* check_point_system = nullptr;
     RotateWheels* rotateWheels = nullptr;
-    Bike_customizer* bike_customizer = nullptr;
     Traffic_lights* traffic_lights = nullptr;
     Cauge_scipt* cauge_script = nullptr;
     Game_manager* game_manager = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bike/Rev_gauge.h"
 #include "engine/core/Component.h"
 #include "engine/core/math/Color.h"
 #include "sdk/multiplayer/RoomCallbacks.h"
@@ -21,7 +22,7 @@ class Accelaration;
 class Bike_network;
 class Game_manager;
 
-class Cauge_scipt : public kv::Component, public kv::sdk::EventReceiver {
+class Cauge_scipt : public kv::Component, public Rev_gauge, public kv::sdk::EventReceiver {
     KV_COMPONENT(Cauge_scipt)
 public:
     kv::GameObject* Motorcycle = nullptr;
@@ -45,6 +46,7 @@ public:
     std::vector<kv::Text*> Lap_time_enemy;  // the opponent's rows in a duel
 
     float Gauge_rpm = 0;
+    float Shown_rpm() const override { return Gauge_rpm; }
     bool Flash_cycle = false;
     int Lap_time_array = 0;
     float Best_lap_time = 0;

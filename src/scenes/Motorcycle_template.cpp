@@ -2,15 +2,16 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
+#include "bike/Check_road.h"
 #include "bike/RotateWheels.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "race/Cauge_scipt.h"
+#include "menus/Bike_customizer.h"
 #include "race/Bike_network.h"
-#include "race/Check_road.h"
+#include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
 #include "race/Ghost_recorder.h"
 #include "scenes/Bike_model.h"
@@ -158,5 +159,8 @@ kv::GameObject* Build_motorcycle_root()
     network->collider2 = rear;
     network->collider3 = frame;
     network->collider4 = rider;
+    Bike_customizer* paint_job = root->GetComponent<Bike_customizer>();
+    network->bike_customizer = paint_job;
+    network->Set_player2_colors = [paint_job](int theme) { paint_job->Set_player2_colors(theme); };
     return root;
 }

@@ -3,7 +3,7 @@
 
 #include "game/Game_manager.h"
 #include "online/Lobby_texts.h"
-#include "online/Rank_ladder.h"
+#include "game/Rank_ladder.h"
 #include "support/Game_fixture.h"
 
 using namespace Lobby_texts;

@@ -1,4 +1,4 @@
-#include "online/Rank_ladder.h"
+#include "game/Rank_ladder.h"
 
 #include "game/Game_manager.h"
 
