@@ -40,8 +40,9 @@ struct Build_config {
     std::string Services_host = "127.0.0.1";
     int Services_port = 5056;
     std::string Service_address = "127.0.0.1";
-    int Service_port = 5055;
-    std::vector<std::string> Regions{"eu", "us", "asia"};
+    int Service_port = 7350;  // korvane-server's own default
+    // The lobby lists these and then "Best"; it fixes its choice at option 13, "Best".
+    std::vector<std::string> Regions{"asia", "au", "cae", "cn", "eu", "in", "jp", "ru", "rue", "sa", "kr", "us", "usw"};
 
     // The configuration of this run, read once from the assets folder.
     static const Build_config& Get();

@@ -8,6 +8,10 @@ struct Run_options : kv::EngineModule {
     bool Autopilot = false;
     // With the autopilot and no length of run given: end the run once the race is done.
     bool Quit_after_race = false;
+    // The same for an online race, also when a script led the way there.
+    bool Quit_after_online_race = false;
+    // The room service to race through, "HOST:PORT"; empty for the configuration's.
+    std::string Server;
     // Game services other than the configured ones (tests, a local server); empty: configured.
     std::string Services_host;
     int Services_port = 0;

@@ -4,7 +4,9 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#ifndef __EMSCRIPTEN__
 #include "sdk/gameservices/Http_client.h"
+#endif
 
 namespace gameservices {
 
@@ -79,7 +81,13 @@ void Local_client::Pump()
 Client& Initialize(const Client_configuration& configuration)
 {
     auto& s = services();
+#ifdef __EMSCRIPTEN__
+    // No HTTP client in the browser build yet: an account that stays signed out.
+    (void)configuration;
+    if (!s.client) s.client = std::make_unique<Local_client>();
+#else
     if (!s.client) s.client = std::make_unique<Http_client>(configuration);
+#endif
     return *s.client;
 }
 
