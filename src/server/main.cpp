@@ -38,7 +38,9 @@ int main(int argc, char** argv)
         if (o.servicesGiven) {
             const std::string leaderboards = o.leaderboardsPath.empty() ? KORVANE_ASSETS_DIR "/config.json" : o.leaderboardsPath;
             std::string error;
-            if (!game_services.Start({o.servicesHost, o.servicesPort, o.database, leaderboards}, error)) {
+            services::Services_options options;
+            options.log = log;
+            if (!game_services.Start({o.servicesHost, o.servicesPort, o.database, leaderboards}, error, options)) {
                 std::cerr << "korvane-server: game services: " << error << "\n";
                 return 1;
             }

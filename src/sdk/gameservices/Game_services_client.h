@@ -37,7 +37,6 @@ public:
         if (Authenticated() && open_screen_) open_screen_();
     }
     void Set_debug_log(bool on) { debug_log_ = on; }
-    bool debug_log() const { return debug_log_; }
 
 protected:
     void Debug(const std::string& line) const;

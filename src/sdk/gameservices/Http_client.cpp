@@ -14,7 +14,13 @@ void Http_client::Keep(const Credentials& credentials)
         credentials.token == credentials_.token && credentials.name == credentials_.name)
         return;
     credentials_ = credentials;
-    if (!Credentials_file::Save(file_, credentials_)) Debug("the sign-in could not be kept in the data folder");
+    // Written by the worker, in turn with the calls, so that no frame waits on the disk.
+    worker_.Post([this, file = file_, credentials] {
+        const bool saved = Credentials_file::Save(file, credentials);
+        return Worker::Completion([this, saved] {
+            if (!saved) Debug("the sign-in could not be kept in the data folder");
+        });
+    });
 }
 
 void Http_client::Authenticate(std::function<void(bool)> done)

@@ -18,7 +18,7 @@ struct Services_options {
     std::int64_t session_lifetime_ms = 30LL * 24 * 60 * 60 * 1000;
     // Milliseconds since the epoch; tests move it to let sign-ins expire.
     std::function<std::int64_t()> clock;
-    // One line per request (method, path, status); never given a credential.
+    // Where faults of the service are told (the request's method and path, never a credential).
     std::function<void(const std::string&)> log;
 };
 

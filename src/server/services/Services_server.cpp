@@ -64,11 +64,6 @@ Services_server::Services_server(Services_store& store, Leaderboard_catalogue ca
         res.set_content(nlohmann::json{{"error", Reason(res.status)}}.dump(), "application/json");
         return httplib::Server::HandlerResponse::Handled;
     }));
-    if (context.options.log)
-        http_->set_logger([&context](const httplib::Request& req, const httplib::Response& res) {
-            context.options.log(req.method + " " + req.path + " " + std::to_string(res.status));
-        });
-
     Add_api_routes(*http_, context);
     http_->Get("/", [&context](const httplib::Request&, httplib::Response& res) {
         res.set_content(Leaderboards_page(context), "text/html; charset=utf-8");

@@ -39,20 +39,21 @@ protected:
     std::filesystem::path folder_;
     std::optional<Credentials> Kept() const { return Credentials_file::Load(Credentials_file::Path(Folder())); }
 
-    // Asks and waits for the answer, which must not come from inside the call.
-    bool Sign_in(Client& client)
+    // Asks and waits for the answer, which must not come from inside the call, and for what
+    // the client keeps of it.
+    bool Sign_in(Http_client& client)
     {
         std::optional<bool> answer;
         client.Authenticate([&](bool ok) { answer = ok; });
         EXPECT_FALSE(answer) << "answered inside the call";
-        EXPECT_TRUE(Frames_until([&] { return answer.has_value(); }));
+        EXPECT_TRUE(Frames_until([&] { return answer.has_value() && client.Busy() == 0; }));
         return answer.value_or(false);
     }
-    std::optional<bool> Report(Client& client, std::int64_t score, const std::string& board = "korvane_track_5")
+    std::optional<bool> Report(Http_client& client, std::int64_t score, const std::string& board = "korvane_track_5")
     {
         std::optional<bool> answer;
         client.Report_score(score, board, [&](bool ok) { answer = ok; });
-        Frames_until([&] { return answer.has_value(); });
+        Frames_until([&] { return answer.has_value() && client.Busy() == 0; });
         return answer;
     }
     Leaderboard_page Load(Client& client, const std::string& board = "korvane_track_5")
@@ -90,8 +91,8 @@ TEST_F(Services_client, SignsInKeepsTheSignInOwnerOnlyAndForgetsItOnSignOut)
     const std::string token = kept->token;
     client.Sign_out();
     EXPECT_FALSE(client.Authenticated());
-    EXPECT_EQ(Kept()->token, "") << "forgotten on the device";
     EXPECT_TRUE(Frames_until([&] { return client.Busy() == 0; }));
+    EXPECT_EQ(Kept()->token, "") << "forgotten on the device";
     EXPECT_FALSE(server.store().Account_by_session(services::Secret_hash(token), server.now_ms)) << "and on the server";
     EXPECT_EQ(Report(client, 90000), false) << "signed out: refused before any call";
 
