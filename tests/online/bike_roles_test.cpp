@@ -10,6 +10,7 @@
 #include "bike/RotateWheels.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
+#include "online/Fast_connect.h"
 #include "race/Bike_network.h"
 #include "race/Room_events.h"
 #include "race/Traffic_lights.h"
@@ -186,4 +187,35 @@ TEST_F(Remote_bike, TheOpponentsCopyIsAShellMovedByTheRoomAndTheStartIsBookedOnc
     }
     EXPECT_EQ(started, 1);
     EXPECT_EQ(ignored, 1);
+}
+
+TEST_F(Remote_bike, QuickConnectMakesTheBikeHereAloneAndThroughTheRoomOnline)
+{
+    Boot();
+    ASSERT_TRUE(Run_until_scene("Main_menu"));
+    Engine::Get().LoadSceneNow("Fast_connect");
+    Frames(2);
+    auto* connect = FindObjectOfType<Fast_connect>();
+    ASSERT_NE(connect, nullptr);
+    EXPECT_EQ(connect->status, Fast_connect::Status::Offline) << "no connection single-player";
+    ASSERT_EQ(FindObjectsOfType<Bike_network>().size(), 1u);
+    Transform* spawn = connect->Spawn_point_1->transform();
+    EXPECT_LT(Vector3::Distance(GameObject::Find("Motorcycle_root(Clone)")->transform()->position(), spawn->position()), 0.05f)
+        << "settling on the road, no more";
+
+    // Online it finds no room, makes "The Room" and, as its master, starts 4 m ahead.
+    server = std::make_unique<server::EnetServer>(server::Limits{}, "", "127.0.0.1", 0, [](const std::string&) {});
+    sdk::RealtimeClient::Instance().Settings() = Settings();
+    Manager()->Multiplayer_game = true;
+    Engine::Get().LoadSceneNow("Fast_connect");
+    Frames(1);
+    connect = FindObjectOfType<Fast_connect>();
+    EXPECT_EQ(connect->status, Fast_connect::Status::Connecting);
+    ASSERT_TRUE(Until([&] { return connect->status == Fast_connect::Status::Rooming; }));
+    EXPECT_EQ(sdk::RealtimeClient::Instance().CurrentRoom()->Name(), "The Room");
+    spawn = connect->Spawn_point_1->transform();
+    EXPECT_LT(Vector3::Distance(connect->Spawn_point_vector, spawn->position() + spawn->forward() * 4.0f), 0.01f);
+    GameObject* bike_made = GameObject::Find("Motorcycle_root(Clone)");
+    ASSERT_NE(bike_made, nullptr);
+    EXPECT_TRUE(bike_made->GetComponent<sdk::NetworkView>()->IsMine());
 }
