@@ -29,7 +29,9 @@ kv::GameObject* Canvas(const std::string& name, int sortingOrder)
     object->AddComponent<kv::Canvas>()->sortingOrder = sortingOrder;
     auto* scaler = object->AddComponent<kv::CanvasScaler>();
     scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 1.0f;
+    // The whole design stays on screen: a wide phone gets more room at the sides, a 4:3
+    // tablet more above and below, and corner-anchored parts never close in on each other.
+    scaler->screenMatchMode = kv::CanvasScaler::ScreenMatchMode::Expand;
     return object;
 }
 

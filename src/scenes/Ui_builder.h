@@ -31,7 +31,7 @@ Box Fill(float inset = 0);
 // Stretched between two anchor corners of the parent.
 Box Span(kv::Vector2 anchorMin, kv::Vector2 anchorMax, kv::Vector2 position = {}, kv::Vector2 sizeDelta = {});
 
-// A screen-filling canvas that scales with the screen height.
+// A screen-filling canvas that shows the whole 1280x720 design on any screen shape.
 kv::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
 kv::GameObject* Node(kv::GameObject* parent, const std::string& name, const Box& box);
 kv::Image* Panel(kv::GameObject* parent, const std::string& name, const Box& box, kv::Color color,

@@ -138,8 +138,12 @@ void UiPainter::Paint(DrawList2D& out)
     for (Graphic* g : Canvas::GraphicsInDrawOrder()) {
         Rect rect = g->screenRect();
         if (rect.width <= 0 || rect.height <= 0) continue;
+        const RectTransform* r = g->rectTransform();
+        bool turned = r && r->isRotated();
+        if (turned) out.SetTransform(r->screenMatrix());
         if (auto* image = dynamic_cast<Image*>(g)) Paint_image(out, *image, rect);
         else if (auto* text = dynamic_cast<Text*>(g)) Paint_text(out, *text, rect);
+        if (turned) out.ClearTransform();
     }
     for (InputField* field : FindObjectsOfType<InputField>()) Paint_caret(out, *field);
     for (Dropdown* dropdown : FindObjectsOfType<Dropdown>()) Paint_open_list(out, *dropdown);
