@@ -13,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/Coins_text_updater.h"
 #include "menus/Loot_box_script.h"
@@ -164,7 +165,7 @@ void Build_loot_box_scene()
 
     Menu_screen::Header(canvas, "Header", "LOOT BOXES");
     Menu_screen::Coins_badge(canvas, "Coins_text")->gameObject()->AddComponent<Coins_text_updater>();
-    loot->Prize_text = Title(canvas, "Prize_text", "", At(0.5f, 1, 0, -178, 1000, 80), 58);
+    loot->Prize_text = Title(canvas, "Prize_text", "", At(0.5f, 1, 0, -170, 1000, 76), 58);
     loot->Prize_text->color = kv::Color(1, 0.86f, 0.35f, 1);
 
     loot->Open_box_button = Button(canvas, "Open_box_button", "OPEN", Box{{0.5f, 0}, {0.5f, 0}, {0, 70}, {340, 104}, {0.5f, 0}},
@@ -176,16 +177,22 @@ void Build_loot_box_scene()
     Label(canvas, "Stock_label", "boxes", Box{{0.5f, 0}, {0.5f, 0}, {250, 66}, {150, 30}, {0.5f, 0}}, 22, Colors::Text_dim);
     Menu_screen::Back(canvas, "Exit_from_loot", [loot] { loot->Exit_from_loot(); });
 
-    // No boxes left: the video offer on the right, and over it the note when no video loads.
-    kv::GameObject* offer = Panel(canvas, "Watch_add_panel", At(1, 0.5f, -230, 10, 400, 330), Colors::Panel)->gameObject();
+    // No boxes left: the video offer on the right, under the prize line, and over it the
+    // note when no video loads.
+    const Box offer_place = At(1, 0.5f, -230, -40, 400, 330);
+    kv::GameObject* offer = Panel(canvas, "Watch_add_panel", offer_place, Colors::Card)->gameObject();
     Title(offer, "Title", "Out of boxes", At(0.5f, 1, 0, -50, 360, 56), 38);
     Label(offer, "Text", "Watch a short video to get 3 new boxes.", At(0.5f, 1, 0, -128, 340, 80), 26, Colors::Text_dim);
-    kv::Button* watch = Button(offer, "Watch_ad_to_get_boxes", "WATCH", At(0.5f, 0, 20, 70, 300, 96), Colors::Action,
+    kv::Button* watch = Button(offer, "Watch_ad_to_get_boxes", "WATCH", At(0.5f, 0, 0, 70, 300, 96), Colors::Action,
                                [loot] { loot->Watch_ad_to_get_boxes(); }, 38);
     Picture(watch->gameObject(), "Play_icon", Box{{0, 0.5f}, {0, 0.5f}, {18, 0}, {60, 60}, {0, 0.5f}}, "icon_play");
+    // The word takes the room right of the icon.
+    auto* word = watch->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<kv::RectTransform>();
+    word->anchoredPosition = {42, 0};
+    word->sizeDelta = {-96, -12};
     loot->Watch_add_panel = offer;
 
-    kv::GameObject* failed = Panel(canvas, "Failed_to_load_panel", At(1, 0.5f, -230, 10, 400, 330), Colors::Panel)->gameObject();
+    kv::GameObject* failed = Panel(canvas, "Failed_to_load_panel", offer_place, Colors::Card)->gameObject();
     Title(failed, "Title", "No video right now", At(0.5f, 1, 0, -50, 360, 56), 36);
     Label(failed, "Text", "Check your connection and try again.", At(0.5f, 1, 0, -128, 340, 80), 26, Colors::Text_dim);
     loot->Try_button = Button(failed, "Try_button", "TRY AGAIN", At(0.5f, 0, 0, 70, 300, 96), Colors::Action,

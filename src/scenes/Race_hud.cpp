@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "controls/Digital_buttons.h"
 #include "controls/Gamepad_controls.h"
@@ -34,6 +35,7 @@ kv::Text* Hint_text(kv::GameObject* parent, const std::string& name, const std::
     kv::Text* t = Label(parent, name, text, box, 26, Hint, alignment);
     t->fontStyle = kv::FontStyle::Bold;
     t->horizontalOverflow = true;
+    t->shadowColor = {0, 0, 0, 0.8f};
     return t;
 }
 
@@ -227,8 +229,12 @@ Race_hud Build_race_hud()
     pitch->direction = kv::Slider::Direction::RightToLeft;
     pitch->GetComponent<kv::Image>()->color = Glass;
     hud.Wheelie_slider = pitch->gameObject();
-    Label(hud.canvas, "Wheelie_caption", "WHEELIE", At(0.5f, 1, -170, -56, 260, 24), 18, Colors::Text_dim)->raycastTarget = false;
-    Label(hud.canvas, "Lean_caption", "LEAN", At(0.5f, 1, 170, -56, 260, 24), 18, Colors::Text_dim)->raycastTarget = false;
+    for (auto [name, caption, x] : {std::tuple{"Wheelie_caption", "WHEELIE", -170.0f}, std::tuple{"Lean_caption", "LEAN", 170.0f}}) {
+        kv::Text* t = Label(hud.canvas, name, caption, At(0.5f, 1, x, -56, 260, 24), 18, Color::white());
+        t->fontStyle = kv::FontStyle::Bold;
+        t->shadowColor = {0, 0, 0, 0.8f};
+        t->raycastTarget = false;
+    }
     // The wheelie hint names the throttle, so it stands beside the throttle column,
     // wrapped, off the road.
     kv::Text* wheelie_hint = Hint_text(hud.canvas, "Wheelie_text", "", At(1, 1, -365, -134, 300, 68), kv::TextAnchor::UpperRight);

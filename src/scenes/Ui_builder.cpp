@@ -1,5 +1,7 @@
 #include "scenes/Ui_builder.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -73,6 +75,11 @@ kv::Text* Label(kv::GameObject* parent, const std::string& name, const std::stri
     label->color = color;
     label->alignment = alignment;
     label->raycastTarget = false;
+    // A text longer than its box (a long track name, a narrow screen) shrinks to fit it
+    // rather than spilling out.
+    label->bestFit = true;
+    label->resizeTextMaxSize = fontSize;
+    label->resizeTextMinSize = std::max(8, fontSize / 2);
     return label;
 }
 

@@ -54,6 +54,8 @@ kv::Slider* Slider(kv::GameObject* parent, const std::string& name, const Box& b
 namespace Colors {
 inline constexpr kv::Color Backdrop{0.06f, 0.08f, 0.13f, 1};
 inline constexpr kv::Color Panel{0.11f, 0.14f, 0.22f, 0.92f};
+// A panel that stands on its own over a dimmed screen: fully opaque.
+inline constexpr kv::Color Card{0.11f, 0.14f, 0.22f, 1};
 inline constexpr kv::Color Accent{1.0f, 0.55f, 0.05f, 1};
 inline constexpr kv::Color Action{0.12f, 0.62f, 0.95f, 1};
 inline constexpr kv::Color Quiet{0.24f, 0.28f, 0.38f, 1};

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
 #include "support/Game_fixture.h"
@@ -55,5 +57,52 @@ TEST_F(Menu_layout, ButtonsFitAndStayApartOnEveryPhoneShape)
                 for (size_t j = i + 1; j < buttons.size(); ++j)
                     EXPECT_FALSE(Overlap(buttons[i].second, buttons[j].second))
                         << buttons[i].first << " and " << buttons[j].first;
+        }
+}
+
+namespace {
+
+// Every shown text lies inside its own box at the size it is drawn.
+void Expect_texts_fit(const std::string& where)
+{
+    for (Text* t : FindObjectsOfType<Text>()) {
+        if (!t->isActiveAndEnabled() || t->text.empty()) continue;
+        Rect box = t->screenRect();
+        float size = t->DrawnFontSize(box, t->rectTransform()->pixelScale().y);
+        auto font = Font::Default(t->fontStyle == FontStyle::Bold);
+        std::vector<std::string> lines = font->WrapLines(t->text, size, box.width, !t->horizontalOverflow);
+        for (const std::string& line : lines)
+            EXPECT_LE(font->MeasureWidth(line, size), box.width + 0.5f) << where << ": \"" << line << "\" of " << t->gameObject()->name;
+        EXPECT_LE(font->lineHeight(size) * t->lineSpacing * static_cast<float>(lines.size()), box.height + 0.5f)
+            << where << ": " << lines.size() << " lines of \"" << t->text << "\" in " << t->gameObject()->name;
+    }
+}
+
+}  // namespace
+
+TEST_F(Menu_layout, TextsFitTheirBoxesOnEveryPhoneShape)
+{
+    struct Screen_shape { int w, h; } shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
+    const std::string scenes[] = {Scene_names::Main_menu, Scene_names::Select_track, Scene_names::Customize_bike,
+                                  Scene_names::Loot_box_scene, Scene_names::Challenges};
+    for (const std::string& scene : scenes)
+        for (auto shape : shapes) {
+            std::string where = scene + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            Restart();
+            Screen::SetSize(shape.w, shape.h);
+            Boot();
+            ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
+            Manager()->Scene_name_to_loader = scene;
+            SceneManager::LoadScene(Scene_names::Loading_screen);
+            Frames(1);
+            ASSERT_TRUE(Run_until_scene(scene));
+            Frames(2);
+            // Through every track, bike or challenge the screen can show.
+            GameObject* next = GameObject::Find("Right_button");
+            for (int page = 0; page < (next ? 11 : 1); ++page) {
+                Expect_texts_fit(where + " page " + std::to_string(page));
+                if (next) next->GetComponent<Button>()->onClick.Invoke();
+                Frames(2);
+            }
         }
 }

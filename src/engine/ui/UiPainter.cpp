@@ -81,7 +81,7 @@ TextStyle Text_style(const Text& text)
 {
     TextStyle style;
     style.color = text.renderColor();
-    style.fontSize = static_cast<float>(text.fontSize) * Pixel_scale(text);
+    style.fontSize = text.DrawnFontSize(text.screenRect(), Pixel_scale(text));
     style.anchor = text.alignment;
     style.bold = text.fontStyle == FontStyle::Bold;
     style.wrap = !text.horizontalOverflow;
@@ -92,7 +92,16 @@ TextStyle Text_style(const Text& text)
 void Paint_text(DrawList2D& out, const Text& text, Rect rect)
 {
     if (text.text.empty() || text.renderColor().a <= 0) return;
-    out.Text(rect, text.text, Text_style(text));
+    TextStyle style = Text_style(text);
+    if (text.shadowColor.a > 0) {
+        TextStyle shadow = style;
+        shadow.color = text.shadowColor;
+        shadow.color.a *= style.color.a;
+        float k = Pixel_scale(text);
+        out.Text({rect.x + text.shadowDistance.x * k, rect.y + text.shadowDistance.y * k, rect.width, rect.height}, text.text,
+                 shadow);
+    }
+    out.Text(rect, text.text, style);
 }
 
 // A caret after the text of the field being edited, blinking twice a second.
