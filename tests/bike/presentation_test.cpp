@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/TextMesh.h"
 #include "scenes/Bike_presentation.h"
+#include "scenes/Motorcycle_template.h"
 #include "scenes/Ui_builder.h"
 
 using namespace kv;
@@ -21,6 +22,16 @@ namespace {
 void Frames(int n, float dt = 0.02f)
 {
     for (int i = 0; i < n; ++i) Engine::Get().Tick(dt);
+}
+
+// The first object of that name anywhere below.
+Transform* Below(Transform* t, const std::string& name)
+{
+    for (Transform* child : t->children()) {
+        if (child->gameObject()->name == name) return child;
+        if (Transform* found = Below(child, name)) return found;
+    }
+    return nullptr;
 }
 
 // Degrees between two rotations.
@@ -66,6 +77,29 @@ TEST(KneeLeftAnimation, RestPoseInALeftLeanMaxRotOtherwiseOneDegreeShortOfEach)
         EXPECT_NEAR(Off(knee, c.left_lean ? bike.rest : bike.max), 1, 0.05);
         EXPECT_NEAR(Off(knee, c.left_lean ? bike.max : bike.rest), span - 1, 0.05);
     }
+}
+
+TEST(KneeLeftAnimation, TheRiderOfTheBikeTemplateSwingsItsLeftKneeInALeftLean)
+{
+    Engine::Reset();
+    GameObject* root = Build_motorcycle_root();
+    Transform* knee = Below(root->transform(), "Knee_left");
+    ASSERT_NE(knee, nullptr) << "the rider's left leg turns about its own node";
+    auto* animation = knee->gameObject()->GetComponent<KneeLeftAnimation>();
+    ASSERT_NE(animation, nullptr);
+    // The lean is set by hand here, so the lean control stays out of it.
+    root->GetComponent<Bike_turning>()->SetEnabled(false);
+    Frames(1);
+    Quaternion rest = animation->normalRot;
+    Transform* carrier = Below(root->transform(), "Wheelie_helper");
+    carrier->SetLocalEulerAngles({0, 0, 25});
+    Frames(1);
+    EXPECT_NEAR(Off(knee->localRotation(), rest), 1, 0.05) << "rest pose, a degree off";
+    carrier->SetLocalEulerAngles({0, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(Off(knee->localRotation(), Quaternion::Euler(54.6f, 64.1f, -5.4f)), 1, 0.05) << "swung out";
+    // The leg's parts go with the node.
+    EXPECT_NE(Below(knee, "Leg_suit"), nullptr);
 }
 
 TEST(Bike_turning_bar, SwingsByHalfTheLeanTheOtherWayWhenSlow)
