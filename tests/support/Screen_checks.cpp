@@ -43,13 +43,14 @@ bool Below(const Transform* child, const Transform* parent)
 
 }  // namespace
 
-std::vector<std::string> Covered_texts()
+std::vector<std::string> Covered_texts(const GameObject* within)
 {
     std::vector<std::string> out;
     std::vector<Graphic*> order = Canvas::GraphicsInDrawOrder();
     for (size_t i = 0; i < order.size(); ++i) {
         auto* text = dynamic_cast<Text*>(order[i]);
         if (!text || text->text.empty() || text->renderColor().a <= 0.05f) continue;
+        if (within && !Below(text->transform(), within->transform())) continue;
         Rect ink = Ink_rect(*text);
         for (size_t j = i + 1; j < order.size(); ++j) {
             Graphic* over = order[j];
