@@ -47,6 +47,9 @@ void Add_bike_presentation(kv::GameObject* bike_root)
     sounds->crash1 = Sound_clips::Crash();
     // The engine's clip is chosen and started by the sounds before the first frame.
     sounds->motorcycle_sounds = Source(bike_root, "Engine_sound", nullptr, true, 0.8f);
+    // A quiet idle that swells with the revs and the open throttle.
+    sounds->Engine_idle_volume = 0.35f;
+    sounds->Engine_full_volume = 0.9f;
     // Runs all the time; only its volume, from the speed, says whether it is heard.
     sounds->wind_sounds = Source(bike_root, "Wind_sound", Sound_clips::Wind(), true, 0);
     sounds->wind_sounds->Play();
