@@ -101,8 +101,8 @@ void Build_customize_bike_scene()
     Bike_model model = Build_bike_model(bike, materials);
     // The paint is the star here: the rider steps off.
     model.Rider->SetActive(false);
-    model.Speed_text->text = "0";
-    model.Gear_text->text = "N";
+    model.Speed_text->text = std::string("0");
+    model.Gear_text->text = std::string("N");
 
     Add_bike_paint(bike, model, materials)->Background_material = backdrop;
 
