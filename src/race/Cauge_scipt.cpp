@@ -14,7 +14,7 @@
 #include "game/Game_manager.h"
 #include "game/Race_time_text.h"
 #include "race/Bike_network.h"
-#include "race/Check_road.h"
+#include "bike/Check_road.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {

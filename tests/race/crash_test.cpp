@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "race/Check_road.h"
+#include "bike/Check_road.h"
 #include "support/Race_track.h"
 
 using namespace kv;

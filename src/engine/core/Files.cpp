@@ -9,6 +9,20 @@
 
 namespace kv::Files {
 
+static std::function<void()>& writeObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
+static bool written(bool ok)
+{
+    if (ok && writeObserver()) writeObserver()();
+    return ok;
+}
+
+void SetWriteObserver(std::function<void()> observer) { writeObserver() = std::move(observer); }
+
 bool Exists(const std::string& path)
 {
     std::error_code ec;
@@ -44,10 +58,10 @@ bool WriteAtomically(const std::string& path, const Bytes& bytes)
         std::remove(temp.c_str());
         return false;
     }
-    return true;
+    return written(true);
 }
 
-bool Rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+bool Rename(const std::string& from, const std::string& to) { return written(std::rename(from.c_str(), to.c_str()) == 0); }
 
 bool CreateDirectories(const std::string& path)
 {

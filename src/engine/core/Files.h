@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,5 +15,9 @@ std::optional<Bytes> Read(const std::string& path);
 bool WriteAtomically(const std::string& path, const Bytes& bytes);
 bool Rename(const std::string& from, const std::string& to);
 bool CreateDirectories(const std::string& path);
+
+// Called after WriteAtomically or Rename has put a file in place. The browser build copies
+// its data folder to lasting storage then, since its files live in memory.
+void SetWriteObserver(std::function<void()> observer);
 
 }  // namespace kv::Files

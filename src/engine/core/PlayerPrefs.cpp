@@ -56,7 +56,7 @@ void PlayerPrefs::DeleteAll() { state().values.clear(); Save(); }
 void PlayerPrefs::Save()
 {
     nlohmann::json json = nlohmann::json::object();
-    for (auto& [key, v] : state().values) std::visit([&](auto& x) { json[key] = x; }, v);
+    for (auto& entry : state().values) std::visit([&](auto& x) { json[entry.first] = x; }, entry.second);
     std::string text = json.dump(2);
     if (!Files::WriteAtomically(prefsPath(), std::vector<unsigned char>(text.begin(), text.end())))
         Log::Write("Stored settings could not be written to " + prefsPath());

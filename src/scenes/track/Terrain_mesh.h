@@ -10,6 +10,7 @@
 
 namespace kv { class Mesh; }
 class Road_map;
+struct Road_hit;
 
 struct Terrain_look {
     kv::Color ground, ground_far, shoulder;
@@ -27,6 +28,8 @@ public:
     static constexpr float Cell = 4.0f;
     // How far below the road the land lies beside it.
     static constexpr float Drop_below_road = 0.35f;
+    // How far beyond the flat strip by the road the land takes its open shape in full.
+    static constexpr float Open_from_road = 30.0f;
 
     Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 min, kv::Vector2 max,
             std::vector<Terrain_hollow> hollows);
@@ -41,13 +44,20 @@ public:
     // land around them, so that no coarse triangle rises through a road. A skirt hangs from
     // its edges, facing out, to fill cracks against a neighbour of another step.
     std::shared_ptr<kv::Mesh> Tile_mesh(int column, int row, int cells, int step) const;
-    const std::vector<kv::Vector3>& vertices() const { return vertices_; }
-    const std::vector<int>& indices() const { return indices_; }
+    // heights[row * columns + column], the first at min(); cells split as the mesh is.
+    const std::vector<float>& heights() const { return heights_; }
     kv::Vector2 min() const { return min_; }
     kv::Vector2 max() const { return max_; }
 
 private:
-    float Shape(const Road_map& roads, float x, float z) const;
+    // The land's height by the nearest road sample, and out in the open (with no road near),
+    // given the roads' smooth height there.
+    float Shape(const Road_hit& near, float smooth_height, float x, float z) const;
+    float Open_shape(float smooth_height, float x, float z) const;
+    // How much of the open shape shows beside the road: none on the flat strip by it.
+    static float Open_share(const Road_hit& near);
+    // Lakes and the fall to the edge height, over either.
+    float Finish_shape(float h, float x, float z) const;
 
     Terrain_look look_;
     kv::Vector2 min_, max_;
@@ -56,6 +66,5 @@ private:
     std::vector<float> heights_;
     std::vector<float> road_edge_;  // distance to the nearest road edge, per grid point
     std::vector<kv::Vector3> vertices_;
-    std::vector<int> indices_;
     std::shared_ptr<kv::Mesh> mesh_;
 };
