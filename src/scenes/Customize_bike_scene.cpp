@@ -15,6 +15,7 @@
 #include "scenes/Bike_paint.h"
 #include "scenes/Menu_screen.h"
 #include "scenes/Selection_screen.h"
+#include "scenes/Room_light.h"
 #include "scenes/Solid.h"
 #include "scenes/Ui_builder.h"
 
@@ -80,7 +81,8 @@ void Build_customize_bike_scene()
     auto* key = sun->AddComponent<kv::Light>();
     key->intensity = 1.15f;
     kv::RenderSettings::SetSun(key);
-    kv::RenderSettings::SetAmbientIntensity(1.2f);
+    kv::RenderSettings::SetAmbientIntensity(1.0f);
+    Light_room_neutrally();
     kv::GameObject* spot_object = kv::GameObject::Create("Spot_light");
     spot_object->transform()->SetPosition({0, 4.2f, -0.6f});
     spot_object->transform()->LookAt(kv::Vector3{0, 0.5f, 0});

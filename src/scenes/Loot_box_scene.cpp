@@ -18,6 +18,7 @@
 #include "menus/Coins_text_updater.h"
 #include "menus/Loot_box_script.h"
 #include "scenes/Menu_screen.h"
+#include "scenes/Room_light.h"
 #include "scenes/Solid.h"
 #include "scenes/Ui_builder.h"
 
@@ -146,12 +147,16 @@ void Build_loot_box_scene()
     key->intensity = 1.0f;
     kv::RenderSettings::SetSun(key);
     kv::RenderSettings::SetAmbientIntensity(1.3f);
+    // The chest's lacquer is near black in every rarity; a bright room gives it the
+    // highlights and reflections it reads by.
+    Light_room_neutrally();
+    kv::RenderSettings::SetReflectionIntensity(1.6f);
     kv::GameObject* spot_object = kv::GameObject::Create("Spot_light");
     spot_object->transform()->SetPosition({0, 4.5f, 1.2f});
     spot_object->transform()->LookAt(kv::Vector3{0, 0.4f, 0});
     auto* spot = spot_object->AddComponent<kv::Light>();
     spot->type = kv::LightType::Spot;
-    spot->intensity = 3.5f;
+    spot->intensity = 5.0f;
     spot->range = 10;
     spot->spotAngle = 50;
     spot->color = kv::Color(1, 0.9f, 0.75f, 1);

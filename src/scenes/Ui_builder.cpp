@@ -97,7 +97,13 @@ kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::s
     kv::Image* background = Panel(parent, name, box, color);
     auto* button = background->gameObject()->AddComponent<kv::Button>();
     button->onClick.AddListener(std::move(onClick));
-    if (!label.empty()) Label(background->gameObject(), "Text", label, Fill(6), fontSize)->fontStyle = kv::FontStyle::Bold;
+    // Disabled, the button and its word go dark and faint together: plainly not to be pressed.
+    button->disabledColor = {0.38f, 0.38f, 0.4f, 0.55f};
+    if (!label.empty()) {
+        kv::Text* text = Label(background->gameObject(), "Text", label, Fill(6), fontSize);
+        text->fontStyle = kv::FontStyle::Bold;
+        button->dimmedWhenDisabled.push_back(text);
+    }
     return button;
 }
 
