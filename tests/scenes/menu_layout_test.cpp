@@ -3,7 +3,9 @@
 #include "engine/ui/Button.h"
 #include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "support/Screen_checks.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
 #include "support/Game_fixture.h"
@@ -80,9 +82,11 @@ void Expect_texts_fit(const std::string& where)
 
 }  // namespace
 
-TEST_F(Menu_layout, TextsFitTheirBoxesOnEveryPhoneShape)
+TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
 {
-    struct Screen_shape { int w, h; } shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
+    // The canvases keep the whole design on screen, so the squarest and the widest shape
+    // between them show every squeeze a text meets.
+    struct Screen_shape { int w, h; } shapes[] = {{1024, 768}, {2400, 1080}};
     const std::string scenes[] = {Scene_names::Main_menu, Scene_names::Select_track, Scene_names::Customize_bike,
                                   Scene_names::Loot_box_scene, Scene_names::Challenges};
     for (const std::string& scene : scenes)
@@ -101,8 +105,35 @@ TEST_F(Menu_layout, TextsFitTheirBoxesOnEveryPhoneShape)
             GameObject* next = GameObject::Find("Right_button");
             for (int page = 0; page < (next ? 11 : 1); ++page) {
                 Expect_texts_fit(where + " page " + std::to_string(page));
+                // Nothing drawn over the letters of a shown text (an arrow on a time, a panel
+                // on a name).
+                EXPECT_EQ(Covered_texts(), std::vector<std::string>{}) << where << " page " << page;
                 if (next) next->GetComponent<Button>()->onClick.Invoke();
                 Frames(2);
             }
         }
+}
+
+TEST_F(Menu_layout, TheLoadingScreenTitleStandsOnAClearSky)
+{
+    // Behind the white title of the loading screen, neither cloud nor sun: every pixel of
+    // the day picture under its letters is clearly darker than the letters.
+    Boot();
+    ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
+    Manager()->Scene_name_to_loader = Scene_names::Select_track;
+    SceneManager::LoadScene(Scene_names::Loading_screen);
+    Frames(1);
+    GameObject* title = GameObject::Find("Title");
+    ASSERT_NE(title, nullptr);
+    Rect ink = Ink_rect(*title->GetComponent<Text>());
+    const Sprite* day = SpriteLibrary::Get().Find("loading_day");
+    ASSERT_NE(day, nullptr);
+    float brightest = 0;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    for (int y = static_cast<int>(ink.y / h * static_cast<float>(day->height)); y < static_cast<int>(ink.yMax() / h * static_cast<float>(day->height)); ++y)
+        for (int x = static_cast<int>(ink.x / w * static_cast<float>(day->width)); x < static_cast<int>(ink.xMax() / w * static_cast<float>(day->width)); ++x) {
+            const std::uint8_t* p = &day->rgba[static_cast<size_t>((y * day->width + x) * 4)];
+            brightest = std::max(brightest, (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f);
+        }
+    EXPECT_LT(brightest, 0.8f);
 }

@@ -47,20 +47,21 @@ std::vector<std::string> Covered_texts(const GameObject* within)
 {
     std::vector<std::string> out;
     std::vector<Graphic*> order = Canvas::GraphicsInDrawOrder();
+    // What each graphic covers: the letters of a text, the box of anything else.
+    std::vector<Rect> covers(order.size());
+    std::vector<bool> shown(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         auto* text = dynamic_cast<Text*>(order[i]);
-        if (!text || text->text.empty() || text->renderColor().a <= 0.05f) continue;
+        shown[i] = order[i]->renderColor().a > 0.05f && !(text && text->text.empty());
+        if (shown[i]) covers[i] = text ? Ink_rect(*text) : order[i]->screenRect();
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        auto* text = dynamic_cast<Text*>(order[i]);
+        if (!text || !shown[i]) continue;
         if (within && !Below(text->transform(), within->transform())) continue;
-        Rect ink = Ink_rect(*text);
         for (size_t j = i + 1; j < order.size(); ++j) {
-            Graphic* over = order[j];
-            if (over->renderColor().a <= 0.05f || Below(over->transform(), text->transform())) continue;
-            if (auto* t = dynamic_cast<Text*>(over)) {
-                if (t->text.empty() || !Overlap(ink, Ink_rect(*t))) continue;
-            } else if (!Overlap(ink, over->screenRect())) {
-                continue;
-            }
-            out.push_back(text->gameObject()->name + " under " + over->gameObject()->name);
+            if (!shown[j] || Below(order[j]->transform(), text->transform())) continue;
+            if (Overlap(covers[i], covers[j])) out.push_back(text->gameObject()->name + " under " + order[j]->gameObject()->name);
         }
     }
     return out;
