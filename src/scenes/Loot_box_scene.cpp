@@ -184,7 +184,7 @@ void Build_loot_box_scene()
 
     // No boxes left: the video offer on the right, under the prize line, and over it the
     // note when no video loads.
-    const Box offer_place = At(1, 0.5f, -230, -40, 400, 330);
+    const Box offer_place = At(1, 0.5f, -230, -20, 400, 320);
     kv::GameObject* offer = Panel(canvas, "Watch_add_panel", offer_place, Colors::Card)->gameObject();
     Title(offer, "Title", "Out of boxes", At(0.5f, 1, 0, -50, 360, 56), 38);
     Label(offer, "Text", "Watch a short video to get 3 new boxes.", At(0.5f, 1, 0, -128, 340, 80), 26, Colors::Text_dim);

@@ -11,6 +11,7 @@
 #include "bike/TurningSignScript.h"
 #include "engine/core/Engine.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/Bike_presentation.h"
 #include "scenes/Motorcycle_template.h"
 #include "scenes/Ui_builder.h"
@@ -129,6 +130,14 @@ TEST(Bike_turning_bar, SwingsByHalfTheLeanTheOtherWayWhenSlow)
         EXPECT_FLOAT_EQ(bar->turning_vector.y, c.swing);
         EXPECT_LT(std::abs(bar->turning_vector.z), 1.0f);
         EXPECT_LT(Off(bar->transform()->localRotation(), Quaternion::Euler(bar->turning_vector)), 0.01f);
+        // On the screen the bar turns in its plane by the swing, full length, about its middle.
+        RectTransform* r = bar->GetComponent<RectTransform>();
+        Rect box = r->WorldRect();
+        Vector3 mid = r->screenMatrix().MultiplyPoint3x4({box.center().x, box.center().y, 0});
+        Vector3 end = r->screenMatrix().MultiplyPoint3x4({box.xMax(), box.center().y, 0});
+        EXPECT_NEAR(mid.x, box.center().x, 0.01f);
+        EXPECT_NEAR(Vector2(end.x - mid.x, end.y - mid.y).magnitude(), box.width / 2, 0.5f);
+        EXPECT_NEAR(std::abs(std::atan2(end.y - mid.y, end.x - mid.x)) * 57.29578f, std::abs(c.swing), 1.0f);
     }
 }
 
