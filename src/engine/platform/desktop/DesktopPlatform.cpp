@@ -17,6 +17,8 @@
 #include "engine/platform/desktop/GlRenderer.h"
 #include "engine/platform/desktop/SdlDevices.h"
 #include "engine/platform/desktop/SdlKeys.h"
+#include "engine/render/DynamicResolution.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -42,6 +44,8 @@ struct DesktopPlatform::Impl {
     Clock::time_point lastFrame{};
     bool firstFrame = true;
     double presentMs = 0;
+    DynamicResolution resolution;
+    double busyMs = 0;  // the last frame from the end of its wait to the end of its drawing
 
     ~Impl()
     {
@@ -285,7 +289,12 @@ void DesktopPlatform::present()
     Impl& s = *impl_;
     auto start = Clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo ? s.msaaFbo : s.frameFbo);
-    s.renderer->render(s.width, s.height);
+    // The scene's resolution follows the time frames take; a multisampled target (a GPU)
+    // keeps it whole.
+    const int fps = Application::targetFrameRate();
+    const double budgetMs = 1000.0 / (fps > 0 ? fps : 60);
+    float scale = s.msaaFbo ? 1.0f : s.resolution.update(s.busyMs, budgetMs, RenderSettings::renderScale());
+    s.renderer->render(s.width, s.height, scale);
     if (s.msaaFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frameFbo);
@@ -298,7 +307,9 @@ void DesktopPlatform::present()
     s.hasFrame = true;
     ScreenCapture::Fulfil(*this);
     SDL_GL_SwapWindow(s.window);
-    s.presentMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    auto end = Clock::now();
+    s.presentMs = std::chrono::duration<double, std::milli>(end - start).count();
+    s.busyMs = std::chrono::duration<double, std::milli>(end - s.lastFrame).count();
 }
 
 bool DesktopPlatform::saveScreenshot(const std::string& path)
@@ -324,6 +335,7 @@ int DesktopPlatform::drawableWidth() const { return impl_->width; }
 int DesktopPlatform::drawableHeight() const { return impl_->height; }
 int DesktopPlatform::msaaSamples() const { return impl_->samples; }
 double DesktopPlatform::lastPresentMs() const { return impl_->presentMs; }
+float DesktopPlatform::lastRenderScale() const { return impl_->msaaFbo ? 1.0f : impl_->resolution.scale(); }
 int DesktopPlatform::lastDrawCalls() const { return impl_->renderer->stats().drawCalls; }
 int DesktopPlatform::lastTriangles() const { return impl_->renderer->stats().triangles; }
 

@@ -49,6 +49,7 @@ GlRenderer::~GlRenderer()
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [id, t] : fonts_) glDeleteTextures(1, &t);
     glDeleteVertexArrays(1, &emptyVao_);
+    releaseSceneTarget();
     for (const SpriteStream& st : streams_) {
         glDeleteVertexArrays(1, &st.vao);
         glDeleteBuffers(1, &st.vbo);
@@ -71,11 +72,20 @@ bool GlRenderer::init(std::string& error)
     return true;
 }
 
-void GlRenderer::render(int width, int height)
+void GlRenderer::render(int width, int height, float sceneScale)
 {
     stats_ = {};
     nextStream_ = 0;
-    glViewport(0, 0, width, height);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale)));
+    const bool scaled = sceneWidth < width || sceneHeight < height;
+    if (scaled) {
+        prepareSceneTarget(sceneWidth, sceneHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    }
+    glViewport(0, 0, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     Camera* camera = Camera::main();
@@ -88,9 +98,46 @@ void GlRenderer::render(int width, int height)
         drawTextMeshes(*camera, viewProj);
         drawParticles(*camera, viewProj);
     }
+    if (scaled) {
+        // Fragment shading is what a software GL spends its time on; scaling up is cheap.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+    }
     Overlay2D::Build(overlay_);
     draw2D(overlay_, width, height);
     if (++frames_ % 120 == 0) pruneCaches();
+}
+
+void GlRenderer::prepareSceneTarget(int width, int height)
+{
+    if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return;
+    releaseSceneTarget();
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    GLuint buffers[2];
+    glGenRenderbuffers(2, buffers);
+    sceneColor_ = buffers[0];
+    sceneDepth_ = buffers[1];
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+}
+
+void GlRenderer::releaseSceneTarget()
+{
+    if (!sceneFbo_) return;
+    glDeleteFramebuffers(1, &sceneFbo_);
+    GLuint buffers[] = {sceneColor_, sceneDepth_};
+    glDeleteRenderbuffers(2, buffers);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
 }
 
 void GlRenderer::setSceneUniforms(GlProgram& p, Camera& camera)

@@ -29,8 +29,10 @@ public:
     ~GlRenderer();
 
     bool init(std::string& error);
-    // One frame into the bound framebuffer of this size.
-    void render(int width, int height);
+    // One frame into the bound framebuffer of this size; the 3D scene at `sceneScale` of it,
+    // scaled up, under the 2D overlay at full size. The framebuffer must not be multisampled
+    // when the scale is below 1.
+    void render(int width, int height, float sceneScale = 1);
 
     struct Stats {
         int drawCalls = 0;
@@ -74,6 +76,9 @@ private:
     // Makes it current with its defaults, the projection and (for shapes in the world) the fog.
     GlProgram& useSprite(GlProgram* program, const Matrix4x4& mvp, Camera* camera);
     void pruneCaches();
+    // The off-screen target a scaled scene is drawn into, made again when its size changes.
+    void prepareSceneTarget(int width, int height);
+    void releaseSceneTarget();
 
     static constexpr int MaxLocalLights = 4;
     // The lit program by the number of point and spot lights, with or without sky reflections.
@@ -92,6 +97,8 @@ private:
     std::unordered_map<std::uint64_t, GLuint> fonts_;
     std::shared_ptr<Font> regular_, bold_;
     DrawList2D overlay_;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     Stats stats_;
     long frames_ = 0;
 };
