@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -141,6 +143,13 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
         error = std::string("SDL: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef __GLIBC__
+    // A frame allocates and frees the same large blocks over and over (the software GL's
+    // bins and buffers); by default glibc hands them back to the system and faults them in
+    // again every frame.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     auto impl = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing goes to our own depth buffer

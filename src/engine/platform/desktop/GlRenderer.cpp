@@ -63,6 +63,10 @@ bool GlRenderer::init(std::string& error)
             std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n" + (reflections ? "#define SKY_REFLECTIONS\n" : "");
             if (!litProgram(lights, reflections).build(shaders::litVertex, shaders::litFragment, error, defines)) return false;
         }
+    for (int lights = 0; lights <= MaxLocalLights; ++lights)
+        if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error,
+                                                           "#define LIGHT_COUNT " + std::to_string(lights) + "\n"))
+            return false;
     if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error)) return false;
     if (!spriteProgram(0, false, 0, false, &error)) return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -319,7 +323,11 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
         }
 
     const float ambient = RenderSettings::ambientIntensity();
-    for (GlProgram& p : lit_) {
+    auto everyLitProgram = [this](auto&& call) {
+        for (GlProgram& p : lit_) call(p);
+        for (GlProgram& p : vertexLit_) call(p);
+    };
+    everyLitProgram([&](GlProgram& p) {
         p.use();
         setSceneUniforms(p, camera);
         p.set("uViewProj", viewProj);
@@ -328,7 +336,7 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
         p.set("uAmbGround", rgb(RenderSettings::ambientGroundColor(), ambient));
         p.set("uReflection", RenderSettings::reflectionIntensity());
         p.set("uTex", 0);
-    }
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -350,7 +358,8 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
         // Software GL runs both sides of a branch, so what a surface lacks is compiled out:
         // lamps that do not reach it, and the sky's reflection on a matte surface, where it
         // would add under one percent.
-        GlProgram* wanted = &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
+        GlProgram* wanted = m->vertexLit && !m->mainTexture ? &vertexLit_[static_cast<size_t>(count)]
+                                                            : &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
         if (p != wanted) {
             p = wanted;
             p->use();
@@ -455,10 +464,17 @@ void GlRenderer::streamSprites(const std::vector<SpriteVertex>& verts)
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
         streams_.push_back(st);
     }
-    const SpriteStream& st = streams_[nextStream_++];
+    SpriteStream& st = streams_[nextStream_++];
     glBindVertexArray(st.vao);
     glBindBuffer(GL_ARRAY_BUFFER, st.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SpriteVertex)), verts.data(), GL_STREAM_DRAW);
+    // The storage is kept from frame to frame and only grows: new storage every frame is
+    // memory the driver allocates, faults in and frees again each time.
+    const size_t bytes = verts.size() * sizeof(SpriteVertex);
+    if (bytes > st.capacity) {
+        st.capacity = std::max(bytes, st.capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(st.capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
 }
 
 void GlRenderer::drawSprites(const std::vector<SpriteVertex>& verts, GLenum mode)

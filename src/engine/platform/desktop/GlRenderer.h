@@ -84,11 +84,14 @@ private:
     // The lit program by the number of point and spot lights, with or without sky reflections.
     std::array<GlProgram, 2 * (MaxLocalLights + 1)> lit_;
     GlProgram& litProgram(int lights, bool reflections) { return lit_[static_cast<size_t>(lights * 2 + (reflections ? 1 : 0))]; }
+    // The same light per vertex, by the number of point and spot lights.
+    std::array<GlProgram, MaxLocalLights + 1> vertexLit_;
     GlProgram sky_;
     std::array<std::unique_ptr<GlProgram>, 64> sprites_;
     GLuint emptyVao_ = 0;
     struct SpriteStream {
         GLuint vao = 0, vbo = 0;
+        size_t capacity = 0;  // bytes of the buffer's storage
     };
     std::vector<SpriteStream> streams_;
     size_t nextStream_ = 0;
