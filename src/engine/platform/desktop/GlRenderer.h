@@ -7,17 +7,21 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/desktop/GlProgram.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/LocalLights.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/Mesh.h"
 
 namespace kv {
 
 class Camera;
+class Material;
 class Mesh;
+class MeshRenderer;
 class Font;
 class Texture2D;
 
@@ -57,8 +61,29 @@ private:
         float x, y, z, u, v, r, g, b, a;
     };
 
+    // What a mesh draw needs: the renderer, its GL buffers, where it is and its material.
+    struct DrawItem {
+        MeshRenderer* renderer;
+        GpuMesh* gpu;
+        Matrix4x4 model;
+        Bounds world;
+        int subMesh;
+        const Material* material;
+        float distance;  // sorting key: to the bounds (opaque), to their centre (translucent)
+    };
+    // The program and material last set, so that draws in a row skip what stays the same.
+    struct DrawState {
+        GlProgram* program = nullptr;
+        const Material* material = nullptr;
+    };
+
     void drawSky(Camera& camera, const Matrix4x4& viewProj);
     void drawMeshes(Camera& camera, const Matrix4x4& viewProj);
+    // Every mesh in view at its level of detail, opaque ones near to far, translucent far to near.
+    void gatherVisible(Camera& camera, const Matrix4x4& viewProj);
+    void prepareLitPrograms(Camera& camera, const Matrix4x4& viewProj);
+    // With the lamps that reach it.
+    void drawItem(const DrawItem& item, DrawState& state);
     void drawParticles(Camera& camera, const Matrix4x4& viewProj);
     void drawTextMeshes(Camera& camera, const Matrix4x4& viewProj);
     void draw2D(const DrawList2D& list, int width, int height);
@@ -100,6 +125,9 @@ private:
     std::unordered_map<std::uint64_t, GLuint> fonts_;
     std::shared_ptr<Font> regular_, bold_;
     DrawList2D overlay_;
+    std::vector<DrawItem> opaque_, translucent_;
+    std::unordered_set<const MeshRenderer*> otherLevels_;
+    LocalLights lights_;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     Stats stats_;
