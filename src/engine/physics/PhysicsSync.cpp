@@ -62,8 +62,8 @@ void PhysicsWorld::placeCollider(Collider* c)
     // pose are as they were. The shape's own fields are plain values and are compared always.
     bool moved = changedSince(c->transform(), nullptr, c->placedStamp_);
     Rigidbody* body = c->attached_;
-    if (c->placedBodies_ != bodiesVersion_ ||
-        changedSince(c->transform(), body ? body->transform() : nullptr, c->placedStamp_))
+    // Without a body the path to check is the one just checked.
+    if (c->placedBodies_ != bodiesVersion_ || (body ? changedSince(c->transform(), body->transform(), c->placedStamp_) : moved))
         body = findBody(c);
     c->attached_ = body;
     c->placedStamp_ = syncStamp_;
