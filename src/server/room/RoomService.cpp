@@ -97,7 +97,8 @@ void RoomService::on(ClientId id, Client& c, net::Hello& m)
 {
     constexpr auto kind = kindOf<net::Hello>();
     if (c.greeted) return refuse(id, kind, ErrorCode::BadRequest);
-    if (!m.region.empty() && m.region != region_) {
+    // A server started without a region answers for whichever one the client names.
+    if (!region_.empty() && !m.region.empty() && m.region != region_) {
         refuse(id, kind, ErrorCode::RegionMismatch);
         outbox_.drop(id);
         return;
@@ -106,7 +107,7 @@ void RoomService::on(ClientId id, Client& c, net::Hello& m)
     c.greeted = true;
     c.gameVersion = m.gameVersion;
     c.nick = m.nick;
-    send(id, net::Welcome{region_, clock_()});
+    send(id, net::Welcome{region_.empty() ? m.region : region_, clock_()});
 }
 
 void RoomService::on(ClientId id, Client& c, net::SetNick& m)
