@@ -37,13 +37,18 @@ def build(source, build_dir):
     run(["cmake", "--build", str(build_dir), "-j6", "--target", *targets], env=env)
 
 
+# Taken from this tree into the earlier one: what it lacks, and the window benchmark, whose
+# graph both sides must draw alike. The others stay the earlier tree's own, as they build there.
+BORROWED = ("window_race_bench.cpp",)
+
+
 def base_tree(commit, root):
-    """A checkout of the earlier commit with this tree's benchmark programs in it."""
+    """A checkout of the earlier commit with this tree's newer benchmark programs in it."""
     src = root / "base"
     if not src.exists():
         run(["git", "-C", str(TREE), "worktree", "add", "--detach", str(src), commit])
-    for pattern in ("*_bench.cpp", "*.h"):
-        for f in (TREE / "bench").glob(pattern):
+    for f in (TREE / "bench").iterdir():
+        if f.suffix in (".cpp", ".h") and (f.name in BORROWED or not (src / "bench" / f.name).exists()):
             shutil.copy(f, src / "bench" / f.name)
     shutil.copy(TREE / "bench" / "CMakeLists.txt", src / "bench" / "CMakeLists.txt")
     return src
@@ -79,7 +84,11 @@ def bench(build_dir, core, program, pattern):
     return json.loads(out)["benchmarks"]
 
 
-def figures(build_dir, core, scratch, window):
+def key_of(name, size):
+    return f"{name}_{size}"
+
+
+def figures(build_dir, core, scratch, window, name):
     f = {}
     f["race"], _ = race(build_dir, core, "Track_5", scratch / "race")
     f["frames"] = bench(build_dir, core, "race_bench", "BM_RaceFrame")[0]["sim_s_per_wall_s"]
@@ -90,8 +99,9 @@ def figures(build_dir, core, scratch, window):
     f["save_cpu"], f["save_wall"] = save["cpu_time"], save["real_time"]  # µs
     if window:
         for name, size in (("fps720", "1280x720"), ("fps1080", "2400x1080")):
+            graph = scratch / f"frame_times_{key_of(name, size)}.png"
             out = run(["xvfb-run", "-a", "-s", "-screen 0 2400x1080x24", str(build_dir / "bench/window_race_bench"),
-                       "Track_5", "400", "-1", size, "0"]).stdout
+                       "Track_5", "400", "-1", size, "0", str(graph)]).stdout
             f[name] = float(out.split(" fps")[0].rsplit(" ", 1)[1])
     return f
 
@@ -117,7 +127,7 @@ def main():
     for i in range(a.runs):
         for name, (_, out) in trees.items():  # interleaved, so a busy spell hits both
             print(f"run {i + 1}/{a.runs}: {name}", file=sys.stderr)
-            results[name].append(figures(out, a.core, work, a.window))
+            results[name].append(figures(out, a.core, work, a.window, name))
     med = {name: {k: statistics.median(r[k] for r in runs) for k in runs[0]} for name, runs in results.items()}
 
     rows = [("race", "headless three-lap race (Track_5), sim s per CPU s", True),
@@ -137,6 +147,8 @@ def main():
         ratio = n / b if higher_better else b / n
         print(f"{label:<52}{b:>12.1f}{n:>12.1f}{ratio:>8.2f}x")
 
+    if a.window:
+        print(f"\nframe-time graphs of the last run: {work}/frame_times_{{before,after}}_{{1280x720,2400x1080}}.png")
     print("\nrider bot on every track: best lap, total, respawns, ghost file")
     same = True
     for track in TRACKS:
