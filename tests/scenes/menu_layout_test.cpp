@@ -8,6 +8,7 @@
 #include "support/Screen_checks.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
+#include "sdk/gameservices/Game_services_client.h"
 #include "support/Game_fixture.h"
 
 using namespace kv;
@@ -35,6 +36,8 @@ TEST_F(Menu_layout, ButtonsFitAndStayApartOnEveryPhoneShape)
         for (auto shape : shapes) {
             SCOPED_TRACE(scene + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h));
             Restart();
+            // Signed in, the menu shows its leaderboards button too.
+            gameservices::Local()->Accept_sign_in = true;
             Screen::SetSize(shape.w, shape.h);
             Boot();
             ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
