@@ -87,7 +87,6 @@ private:
     std::unordered_map<std::string, std::unique_ptr<ServerRoom>> rooms_;
     std::map<std::uint64_t, ServerRoom*> byAge_;
     std::uint64_t nextAge_ = 1;
-    std::uint64_t nameCounter_ = 0;
 };
 
 // No control characters, at most `limit` bytes.
