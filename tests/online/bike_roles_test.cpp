@@ -167,6 +167,14 @@ TEST_F(Remote_bike, TheOpponentsCopyIsAShellMovedByTheRoomAndTheStartIsBookedOnc
     EXPECT_TRUE(net->rotateWheels->enabled());
     EXPECT_TRUE(bike->GetComponent<Cauge_scipt>()->enabled()) << "the player's own gauge stays on";
 
+    // The room's master is put back 4 m ahead of each checkpoint, the other rider 4 m behind.
+    GameObject* checkpoint = GameObject::FindGameObjectsWithTag("Chackpoint").front();
+    bike->GetComponent<Checkpoint_system>()->OnTriggerEnter(checkpoint->GetComponent<Collider>());
+    Transform* at = checkpoint->transform();
+    EXPECT_LT(Vector3::Distance(bike->GetComponent<Accelaration>()->Motorcycle_original_position,
+                                at->position() + at->forward() * 4.0f),
+              0.01f);
+
     // The start event books the race once, however many arrive.
     Bike_network* own = bike->GetComponent<Bike_network>();
     sdk::EventData start;

@@ -130,3 +130,13 @@ TEST_F(Duel, ChatLinesGoToTheRoomAndTheLastOneShows)
     gauge->sendMessage();
     EXPECT_EQ(gauge->chatInputField->text(), "") << "the field empties once sent";
 }
+
+TEST_F(Duel, OnlineEachRiderIsPutBackInALaneOfItsOwn)
+{
+    // Here the rider is not the room's master (there is no room): 4 m behind each checkpoint.
+    Open_race(false, true);
+    GameObject* checkpoint = checkpoints[1];
+    Transform* at = checkpoint->transform();
+    Enter(checkpoint);
+    EXPECT_LT(Vector3::Distance(drive->Motorcycle_original_position, at->position() - at->forward() * 4.0f), 0.01f);
+}
