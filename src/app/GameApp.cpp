@@ -10,6 +10,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Record.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSettings.h"
 #include "game/Game_manager.h"
 #include "game/Run_options.h"
 #include "game/Scene_names.h"
@@ -57,6 +58,7 @@ int GameApp::Start(kv::Platform& platform)
     kv::Application::SetPersistentDataPath(dataDir);
     Register_game_scenes();
     kv::Random::InitState(options_.seed);
+    kv::RenderSettings::SetRenderScale(options_.renderScale);
     Run_options::Get().Autopilot = options_.autopilot;
     // A demo run without a length ends when its race does; online, also after its script.
     const bool open_ended = options_.autopilot && !options_.seconds && !options_.frames;
