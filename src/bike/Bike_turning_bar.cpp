@@ -2,7 +2,7 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Slider.h"

@@ -5,7 +5,7 @@
 #include "bike/Check_road.h"
 #include "bike/Rev_gauge.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/physics/Collision.h"

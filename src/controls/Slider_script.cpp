@@ -1,7 +1,7 @@
 #include "controls/Slider_script.h"
 
 #include "bike/Accelaration.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

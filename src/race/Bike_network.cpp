@@ -4,7 +4,7 @@
 #include "bike/Bike_turning.h"
 #include "bike/Check_road.h"
 #include "effects/Fps_count.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"

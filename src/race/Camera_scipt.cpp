@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "bike/Accelaration.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/math/Mathf.h"
 
 namespace {

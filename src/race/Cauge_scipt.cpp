@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bike/Accelaration.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/render/TextMesh.h"

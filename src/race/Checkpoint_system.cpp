@@ -5,7 +5,7 @@
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
 #include "bike/Check_road.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "race/Game_network_manager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

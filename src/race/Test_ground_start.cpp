@@ -1,7 +1,7 @@
 #include "race/Test_ground_start.h"
 
 #include "bike/Accelaration.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/SceneManager.h"
 #include "game/Game_manager.h"
 #include "services/Ads_manager.h"

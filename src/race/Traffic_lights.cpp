@@ -4,7 +4,6 @@
 
 #include "bike/Accelaration.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
