@@ -37,8 +37,9 @@ struct Build_config {
     std::string Policy_url = "https://korvane.example.org/privacy";
     std::string Store_url = "market://details?id=org.korvane.game";
     std::string Service_address = "127.0.0.1";
-    int Service_port = 5055;
-    std::vector<std::string> Regions{"eu", "us", "asia"};
+    int Service_port = 7350;  // korvane-server's own default
+    // The lobby lists these and then "Best"; it fixes its choice at option 13, "Best".
+    std::vector<std::string> Regions{"asia", "au", "cae", "cn", "eu", "in", "jp", "ru", "rue", "sa", "kr", "us", "usw"};
 
     // The configuration of this run, read once from the assets folder.
     static const Build_config& Get();
