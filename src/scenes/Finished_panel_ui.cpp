@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/Object_names.h"
 #include "race/Finished_panel_script.h"
 #include "scenes/Ui_builder.h"
 
@@ -14,7 +15,7 @@ constexpr kv::Color Record_color{1.0f, 0.84f, 0.1f, 1};
 Finished_panel_ui Build_finished_panel(kv::GameObject* canvas)
 {
     Finished_panel_ui ui;
-    ui.panel = Node(canvas, "Track_finished_panel", Fill());
+    ui.panel = Node(canvas, Object_names::Track_finished_panel, Fill());
     // The script empties its texts as it wakes, so it comes after them.
     kv::Image* background = Panel(ui.panel, "Results_panel", At(0.5f, 0.5f, 0, 0, 1040, 640), Colors::Panel);
     kv::GameObject* box = background->gameObject();

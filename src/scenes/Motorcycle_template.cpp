@@ -9,6 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/Object_names.h"
 #include "menus/Bike_customizer.h"
 #include "race/Bike_network.h"
 #include "race/Cauge_scipt.h"
@@ -48,7 +49,7 @@ kv::GameObject* Build_motorcycle_root()
 {
     // The origin sits where the tyres meet the road, so that the road check's ray, which
     // reaches half a unit below it, always finds the surface the bike stands on.
-    kv::GameObject* root = kv::GameObject::Create("Motorcycle_root");
+    kv::GameObject* root = kv::GameObject::Create(Object_names::Motorcycle_root);
     root->tag = "Bike";
 
     auto* body = root->AddComponent<kv::Rigidbody>();
