@@ -12,9 +12,10 @@ void Build_fast_connect_scene()
 {
     Track_scene track = Build_track_scene(Scene_names::Track(4));
     if (!track.built) return;
-    // Created first, so that the bike exists when the race screen's parts start.
     kv::GameObject* spawner = kv::GameObject::Create("Fast_connect");
     auto* connect = spawner->AddComponent<Fast_connect>();
+    // Starts first, so that the bike exists when the race screen's parts start.
+    connect->SetExecutionOrder(-1);
     connect->avatar = Object_names::Motorcycle_root;
     connect->Spawn_point_1 = track.spawn_point;
     // Its forward axis is the start's: the two bikes line up one behind the other.

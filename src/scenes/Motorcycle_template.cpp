@@ -107,8 +107,9 @@ kv::GameObject* Build_motorcycle_root()
     kv::GameObject* particles = Child(root, "Crash_particles", {0, 0.5f, 0});
     particles->SetActive(false);
 
-    // The road check comes first so that the drive and the lean see this step's contact.
     auto* check_road = root->AddComponent<Check_road>();
+    // Steps first, so that the drive and the lean see this step's contact.
+    check_road->SetExecutionOrder(-1);
     check_road->Crash_particles = particles;
 
     auto* drive = root->AddComponent<Accelaration>();

@@ -104,9 +104,9 @@ void Add_day_and_night(const Track_scene& track)
 Race_scene Add_race(const Track_scene& track)
 {
     Race_scene race;
-    // First, so that the bike exists when the race screen's parts start.
     race.game_network_manager = GameObject::Create("Game_network_manager");
-    race.game_network_manager->AddComponent<Game_network_manager>();
+    // Starts first, so that the bike exists when the race screen's parts start.
+    race.game_network_manager->AddComponent<Game_network_manager>()->SetExecutionOrder(-1);
     // The online start handshake; idle in a single-player race.
     race.game_network_manager->AddComponent<Check_if_players_ready>();
 
