@@ -10,7 +10,6 @@
 #include "game/Object_names.h"
 
 namespace {
-constexpr float Indicator_tilt = -91.074f;  // lays the indicator's graphic towards the rider
 constexpr float Reverse_below_speed = 40;   // km/h
 }  // namespace
 
