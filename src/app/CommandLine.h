@@ -1,7 +1,7 @@
 #pragma once
 // korvane [--headless] [--data-dir DIR] [--seconds S | --frames N] [--scene NAME]
 //         [--script FILE] [--report FILE] [--autopilot] [--fullscreen] [--window WxH]
-//         [--screenshot FILE] [--assets DIR] [--seed N]
+//         [--screenshot FILE] [--assets DIR] [--seed N] [--server HOST:PORT]
 // korvane inspect FILE
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@ struct CommandLine {
     std::string reportFile;
     std::string screenshotFile;
     std::string assetsDir;
+    std::string server;  // HOST:PORT of the room service
     bool autopilot = false;
     bool fullscreen = false;
     int windowWidth = 1280, windowHeight = 720;

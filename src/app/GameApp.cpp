@@ -19,6 +19,7 @@
 #include "race/Checkpoint_system.h"
 #include "race/Ghost_recorder.h"
 #include "scenes/Scene_registry.h"
+#include "sdk/multiplayer/RealtimeClient.h"
 
 std::string Default_data_dir()
 {
@@ -26,6 +27,10 @@ std::string Default_data_dir()
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/korvane";
     return "korvane-data";
 }
+
+namespace {
+constexpr float Online_frame_seconds = 1.0f / 240.0f;
+}  // namespace
 
 GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
 GameApp::~GameApp() = default;
@@ -51,9 +56,11 @@ int GameApp::Start(kv::Platform& platform)
     Register_game_scenes();
     kv::Random::InitState(options_.seed);
     Run_options::Get().Autopilot = options_.autopilot;
-    // A demo run without a length ends when its race does.
-    Run_options::Get().Quit_after_race =
-        options_.autopilot && !options_.seconds && !options_.frames && options_.scriptFile.empty();
+    // A demo run without a length ends when its race does; online, also after its script.
+    const bool open_ended = options_.autopilot && !options_.seconds && !options_.frames;
+    Run_options::Get().Quit_after_race = open_ended && options_.scriptFile.empty();
+    Run_options::Get().Quit_after_online_race = open_ended;
+    Run_options::Get().Server = options_.server;
 
     if (!options_.scriptFile.empty()) {
         std::string error;
@@ -76,12 +83,16 @@ int GameApp::Start(kv::Platform& platform)
 bool GameApp::Step()
 {
     if (!platform_->pumpEvents()) return false;
-    float dt = platform_->nextFrameDelta();
+    const bool online = kv::sdk::RealtimeClient::IsConnected();
+    // Online, headless frames come four times as often: the start lights fall due on a
+    // frame, and both riders must see them within a few milliseconds of each other.
+    float dt = options_.headless && online ? Online_frame_seconds : platform_->nextFrameDelta();
     Jump_to_scene_once_menu_is_open();
     if (script_) script_->Before_frame();
     kv::Engine::Get().Tick(dt);
     ++frames_;
     platform_->present();
+    if (options_.headless) pacer_.After_frame(dt, online);
     if (script_) {
         script_->After_frame();
         if (script_->Failed()) {
@@ -109,8 +120,16 @@ bool GameApp::Should_stop() const
     if (options_.frames) return frames_ >= *options_.frames;
     double elapsed = kv::Time::unscaledTimeAsDouble() - started_at_;
     if (options_.seconds) return elapsed >= *options_.seconds - 1e-9;
-    if (script_) return script_->Done();
+    if (script_ && !script_->Done()) return false;
+    // A script that took the rider bot online leaves the rest of the race to the bot.
+    if (script_) return !(Run_options::Get().Quit_after_online_race && Online_race());
     return false;
+}
+
+bool GameApp::Online_race()
+{
+    auto* game_manager = kv::FindObjectOfType<Game_manager>();
+    return game_manager && game_manager->Multiplayer_game;
 }
 
 void GameApp::Jump_to_scene_once_menu_is_open()

@@ -36,8 +36,10 @@ float Radius_through(kv::Vector3 a, kv::Vector3 b, kv::Vector3 c)
 void Autopilot::Awake()
 {
     Active = Active || Run_options::Get().Autopilot;
-    Quit_after_race = Quit_after_race || Run_options::Get().Quit_after_race;
     game_manager_ = kv::FindObjectOfType<Game_manager>();
+    const bool online = game_manager_ && game_manager_->Multiplayer_game;
+    Quit_after_race = Quit_after_race || Run_options::Get().Quit_after_race ||
+                      (online && Run_options::Get().Quit_after_online_race);
     digital_buttons_ = kv::FindObjectOfType<Digital_buttons>();
     if (kv::GameObject* o = kv::GameObject::Find("Right_slider")) throttle_slider_ = o->GetComponent<kv::Slider>();
     if (kv::GameObject* o = kv::GameObject::Find("Left_slider")) steering_slider_ = o->GetComponent<kv::Slider>();

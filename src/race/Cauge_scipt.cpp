@@ -33,15 +33,23 @@ void Set(kv::Text* text, const std::string& value)
 
 void Cauge_scipt::Awake()
 {
-    Motorcycle = kv::GameObject::Find("Motorcycle_root(Clone)");
+    // The gauge rides on the bike; online, the other rider's bike carries one too.
+    Motorcycle = GetComponent<Accelaration>() ? gameObject() : kv::GameObject::Find("Motorcycle_root(Clone)");
     accelearation = Motorcycle ? Motorcycle->GetComponent<Accelaration>() : nullptr;
     game_manager = kv::FindObjectOfType<Game_manager>();
-    bike_network = kv::FindObjectOfType<Bike_network>();
+    bike_network = Motorcycle ? Motorcycle->GetComponent<Bike_network>() : nullptr;
+    if (!bike_network) bike_network = kv::FindObjectOfType<Bike_network>();
 }
 
 void Cauge_scipt::Start()
 {
+    if (chatBase) chatBase->SetActive(false);
     if (Rpm_indicator) Rpm_indicator->SetFillAmount(0);
+    if (versus_text) {
+        versus_text->gameObject()->SetActive(Online());
+        if (Online()) versus_text->text = "Waiting opponent";
+    }
+    if (multiplayerLostPanel) multiplayerLostPanel->SetActive(false);
     Set(Wheelie_timer, "");
 }
 
@@ -90,15 +98,21 @@ void Cauge_scipt::Update()
 
 void Cauge_scipt::Save_lap_time()
 {
-    // The duel's part (opponent gone, lap event, row colours, winner check) belongs to the
-    // online race; a single-player lap only needs the rows and the totals.
     float lap = accelearation ? accelearation->Clock - Total_time : 0.0f;
+    if (Online() && Room_player_count() < 2) Player_left();
     std::string lap_text = Race_time_text(lap);
     Set(timer, lap_text);
     // The list has three rows for three laps; a lap past them is still timed and counted.
-    if (Lap_time_array >= 0 && Lap_time_array < static_cast<int>(Lap_time.size()))
-        Set(Lap_time[static_cast<size_t>(Lap_time_array)], std::to_string(Lap_time_array + 1) + ") Lap " + lap_text);
+    kv::Text* row = Lap_time_array >= 0 && Lap_time_array < static_cast<int>(Lap_time.size())
+                        ? Lap_time[static_cast<size_t>(Lap_time_array)]
+                        : nullptr;
+    Set(row, std::to_string(Lap_time_array + 1) + ") Lap " + lap_text);
     if (Best_lap_time == 0 || Best_lap_time > lap) Best_lap_time = lap;
+    if (Online()) {
+        Send_lap(lap);
+        if (row) row->color = Lap_row_colour(Enemy_lap_time_array < Lap_time_array + 1);
+        Check_multiplayer_winner();
+    }
     Lap_time_array += 1;
     if (accelearation) Total_time = accelearation->Clock;
 }
@@ -150,4 +164,7 @@ void Cauge_scipt::Inspect(kv::Inspector& in)
     in.Field("Player_left_bool", Player_left_bool);
     in.Field("Winner_decided", Winner_decided);
     in.Field("Win_or_lose", Win_or_lose);
+    in.Field("Enemy_laptime", Enemy_laptime);
+    in.Field("Enemy_total_laps", Enemy_total_laps);
+    in.Field("enemyTotalTime", enemyTotalTime);
 }

@@ -14,6 +14,7 @@
 #include "race/Finished_panel_script.h"
 #include "race/Ghost_recorder.h"
 #include "race/Lap_records.h"
+#include "sdk/multiplayer/RealtimeClient.h"
 
 void Checkpoint_system::Awake()
 {
@@ -44,7 +45,12 @@ void Checkpoint_system::OnTriggerEnter(kv::Collider* other)
     if (volume->CompareTag("Chackpoint") && !crashed) {
         ++Checpoint_counter;
         kv::Transform* at = volume->transform();
-        if (accelaration) accelaration->Motorcycle_original_position = at->position();
+        kv::Vector3 continue_point = at->position();
+        // Online each rider is put back in a lane of its own: the room's creator ahead of
+        // the checkpoint along its forward axis, the other behind it.
+        if (game_manager && game_manager->Multiplayer_game)
+            continue_point = continue_point + at->forward() * (kv::sdk::RealtimeClient::Instance().IsMasterClient() ? 4.0f : -4.0f);
+        if (accelaration) accelaration->Motorcycle_original_position = continue_point;
         if (bike_turning) {
             kv::Vector3 e = at->eulerAngles();
             bike_turning->Motorcycle_original_rotation = {e.x, e.y + 270, e.z};

@@ -90,7 +90,11 @@ void Traffic_lights::Update()
         case 1: Lights_phase_1(); break;
         case 2: Lights_phase_2(); break;
         case 3: Lights_phase_3(); break;
-        default: Lights_phase_4(); break;
+        default:
+            Lights_phase_4();
+            // Both riders' logs tell how close together their greens came.
+            kv::Log::Write("Green at server time " + std::to_string(now));
+            break;
     }
 }
 

@@ -114,7 +114,9 @@ MaterialPtr Lamp(const char* name, kv::Color color)
     return material;
 }
 
-// The fixed materials, made once and shared by every bike.
+// The fixed materials, made once per process and shared by every bike. They may outlive an
+// engine reset: nothing changes them, and a component that changes a bike's material gets
+// a copy of its own (MeshRenderer::material).
 struct Fixed {
     MaterialPtr rubber = Surface("Bike_tyre", {0.05f, 0.05f, 0.055f, 1}, 0.0f, 0.25f);
     MaterialPtr chrome = Surface("Bike_chrome", {0.82f, 0.83f, 0.86f, 1}, 1.0f, 0.85f);

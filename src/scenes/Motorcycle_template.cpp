@@ -3,10 +3,13 @@
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
 #include "bike/Check_road.h"
+#include "bike/RotateWheels.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "menus/Bike_customizer.h"
 #include "race/Bike_network.h"
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
@@ -14,6 +17,7 @@
 #include "scenes/Bike_model.h"
 #include "scenes/Bike_paint.h"
 #include "scenes/Bike_presentation.h"
+#include "scenes/Duel_hud.h"
 #include "scenes/Race_hud.h"
 
 namespace {
@@ -23,6 +27,19 @@ kv::GameObject* Child(kv::GameObject* parent, const char* name, kv::Vector3 loca
     kv::GameObject* object = kv::GameObject::Create(name, parent->transform());
     object->transform()->SetLocalPosition(local);
     return object;
+}
+
+// The wheel spin turns the front wheel about its own z axis; the model's wheels roll about
+// x. A carrier turned a quarter about the vertical gives the front wheel such an axis.
+void Spin_front_wheel_about_its_axle(RotateWheels* spin)
+{
+    if (!spin || !spin->wheel1) return;
+    kv::Transform* wheel = spin->wheel1;
+    kv::GameObject* carrier = kv::GameObject::Create("Front_wheel_spin", wheel->parent());
+    carrier->transform()->SetLocalPosition(wheel->localPosition());
+    carrier->transform()->SetLocalRotation(wheel->localRotation() * kv::Quaternion::Euler(0, 90, 0));
+    wheel->SetParent(carrier->transform(), true);
+    spin->wheel1 = carrier->transform();
 }
 
 }  // namespace
@@ -72,6 +89,20 @@ kv::GameObject* Build_motorcycle_root()
     kv::GameObject* camera_parent = Child(root, "Camera_parent_object");
     kv::GameObject* camera = Child(camera_parent, "Bike_camera", {0, 1.7f, -3.4f});
 
+    // A faint trail behind the other rider's bike, so it is seen coming in the mirrors' place.
+    kv::GameObject* tail = Child(root, "Tail_particles", {0, 0.45f, -1.05f});
+    tail->transform()->SetLocalEulerAngles({0, 180, 0});
+    auto* trail = tail->AddComponent<kv::ParticleSystem>();
+    trail->playOnAwake = false;
+    trail->startLifetime = 0.6f;
+    trail->startSpeed = 1.5f;
+    trail->startSize = 0.18f;
+    trail->sizeOverLifetimeEnd = 3.0f;
+    trail->rateOverTime = 30;
+    trail->shapeAngle = 10;
+    trail->startColor = kv::Color(0.85f, 0.88f, 0.95f, 0.35f);
+    trail->colorOverLifetimeEnd = kv::Color(1, 1, 1, 0);
+
     kv::GameObject* particles = Child(root, "Crash_particles", {0, 0.5f, 0});
     particles->SetActive(false);
 
@@ -109,9 +140,11 @@ kv::GameObject* Build_motorcycle_root()
 
     auto* gauge = root->AddComponent<Cauge_scipt>();
     kv::GameObject* gauge_canvas = Build_gauge_canvas(root, *gauge);
+    Build_duel_hud(gauge_canvas, *gauge);
     root->AddComponent<Ghost_recorder>()->Ghost_template = "Ghost_bike";
     root->AddComponent<Checkpoint_system>();
     Add_bike_presentation(root);
+    Spin_front_wheel_about_its_axle(root->GetComponent<RotateWheels>());
 
     // Last, so that it meets the bike complete when it decides what this copy is.
     auto* network = root->AddComponent<Bike_network>();
@@ -121,5 +154,13 @@ kv::GameObject* Build_motorcycle_root()
     network->Character_hands_only = model.Hands;
     network->Moto_light_1 = model.Headlight;
     network->Moto_light_2 = model.Tail_light;
+    network->Tail_particles = trail;
+    network->collider1 = front;
+    network->collider2 = rear;
+    network->collider3 = frame;
+    network->collider4 = rider;
+    Bike_customizer* paint_job = root->GetComponent<Bike_customizer>();
+    network->bike_customizer = paint_job;
+    network->Set_player2_colors = [paint_job](int theme) { paint_job->Set_player2_colors(theme); };
     return root;
 }

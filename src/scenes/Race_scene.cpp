@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/physics/BoxCollider.h"
 #include "race/Camera_scipt.h"
+#include "online/Check_if_players_ready.h"
 #include "race/Autopilot.h"
 #include "race/Game_network_manager.h"
 #include "race/Lap_finished.h"
@@ -102,6 +103,8 @@ Race_scene Add_race(const Track_scene& track)
     // First, so that the bike exists when the race screen's parts start.
     race.game_network_manager = GameObject::Create("Game_network_manager");
     race.game_network_manager->AddComponent<Game_network_manager>();
+    // The online start handshake; idle in a single-player race.
+    race.game_network_manager->AddComponent<Check_if_players_ready>();
 
     race.traffic_lights = track.traffic_lights ? track.traffic_lights : GameObject::Find("Traffic_lights");
     if (!race.traffic_lights) race.traffic_lights = Build_simple_gantry(track.spawn_point);

@@ -231,6 +231,9 @@ kv::AudioClipPtr Engine_loop(const Engine_recipe& r)
 
 }  // namespace
 
+// Each clip is synthesised once per process, in a function-local static: it takes tens of
+// milliseconds, a clip cannot be changed once made and holds nothing of a sound backend,
+// so the clips may outlive an engine reset.
 namespace Sound_clips {
 
 kv::AudioClipPtr Engine_low()

@@ -22,9 +22,11 @@ public:                                                                     \
                                                                             \
 private:
 
-// Behaviour attached to a GameObject. The engine calls the hooks in the frame order:
-// input, fixed steps (FixedUpdate, physics, contacts), Start of new components, Update,
-// coroutines, LateUpdate, render, OnGUI.
+// Behaviour attached to a GameObject. Each frame Engine::Tick runs, in this order: input,
+// Start of new components, the fixed steps (FixedUpdate, then physics with its contacts),
+// Start of components made in them, Update, coroutines, LateUpdate, OnGUI, the modules'
+// end of frame, removal of destroyed objects, a scene change. The platform renders the
+// frame after the tick, so OnGUI's widgets and every change of the frame are drawn.
 class Component {
 public:
     Component() = default;

@@ -35,8 +35,9 @@ public:
     // A fresh engine: every object, scene registration and setting is dropped.
     static void Reset();
 
-    // One frame: input, fixed steps, Start, Update, coroutines, LateUpdate, OnGUI, then
-    // removal of destroyed objects and any scene change.
+    // One frame: input, Start, fixed steps, Start again, Update, coroutines, LateUpdate,
+    // OnGUI, the modules' end of frame, removal of destroyed objects, any scene change.
+    // Rendering is the platform's, after the tick.
     void Tick(float realDeltaSeconds);
     void LoadSceneNow(const std::string& name) { scenes.loadNow(name); }
     void NotifyApplicationPause(bool paused);

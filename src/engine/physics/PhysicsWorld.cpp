@@ -104,6 +104,8 @@ bool Smooth_mesh_contact(btManifoldPoint& cp, const btCollisionObjectWrapper* a,
 
 PhysicsWorld::PhysicsWorld()
 {
+    // Bullet keeps this callback per process; every world sets the same function, so it may
+    // outlive the engine that set it.
     gContactAddedCallback = Smooth_mesh_contact;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
