@@ -292,8 +292,20 @@ void ClientCore::on(net::Refused& m)
         toTargets([&](RoomCallbacks& t) { t.OnJoinRoomFailed(code, text); });
     else if (m.request == ClientKind<CreateRoom>() || m.request == ClientKind<JoinOrCreate>())
         toTargets([&](RoomCallbacks& t) { t.OnCreateRoomFailed(code, text); });
+    else if (m.request == ClientKind<Instantiate>() && !unconfirmed_.empty())
+        dropRefusedObject(text);
     else
         Log::Write("The room service refused a request (kind " + std::to_string(m.request) + "): " + text);
+}
+
+void ClientCore::dropRefusedObject(const std::string& why)
+{
+    // Requests are answered in the order sent, so a refusal is for the oldest one waiting.
+    NetworkView* view = unconfirmed_.begin()->second;
+    Log::Write("The room service refused the object " + view->gameObject()->name + ": " + why);
+    GameObject* object = view->gameObject();
+    forget(view);
+    GameObject::Destroy(object);
 }
 
 void ClientCore::on(net::Joined& m)
