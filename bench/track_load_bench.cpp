@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "Bench_game.h"
 #include "engine/physics/Physics.h"
 #include "game/Game_manager.h"
-#include "scenes/Scene_registry.h"
 
 namespace {
 
@@ -22,14 +21,7 @@ void BM_TrackLoad(benchmark::State& state)
 {
     const int track = static_cast<int>(state.range(0));
     const std::string scene = "Track_" + std::to_string(track);
-    std::filesystem::remove_all(Data_dir());
-    std::filesystem::create_directories(Data_dir());
-    kv::Engine::Reset();
-    kv::Log::SetEcho(false);
-    kv::Application::SetPersistentDataPath(Data_dir().string());
-    Register_game_scenes();
-    kv::Engine::Get().LoadSceneNow("Boot");
-    kv::Engine::Get().Tick(1 / 60.0f);
+    Boot_game(Data_dir());
     kv::FindObjectOfType<Game_manager>()->Selected_track_number = track - 1;
     for (auto _ : state) {
         kv::Engine::Get().LoadSceneNow(scene);

@@ -35,7 +35,8 @@ const char* CommandLine::Usage()
            "  --window WxH          window size, default 1280x720\n"
            "  --screenshot FILE     capture the last frame to a PNG file\n"
            "  --assets DIR          folder of the game's data files\n"
-           "  --seed N              seed of the random numbers\n";
+           "  --seed N              seed of the random numbers\n"
+           "  --render-scale S      3D resolution against the window's, 0.25 to 1; 0 follows the frame time\n";
 }
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out)
@@ -71,7 +72,12 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!Room_service::Parse_address(out.server, host, port))
                 return "--server needs HOST:PORT, not '" + out.server + "'";
         }
-        else if (a == "--seconds" || a == "--frames" || a == "--seed") {
+        else if (a == "--render-scale") {
+            if ((err = value(v))) return err;
+            double n;
+            if (!number(v, n) || !(n == 0 || (n >= 0.25 && n <= 1))) return "--render-scale needs 0 or 0.25 to 1, not '" + v + "'";
+            out.renderScale = static_cast<float>(n);
+        } else if (a == "--seconds" || a == "--frames" || a == "--seed") {
             if ((err = value(v))) return err;
             double n;
             if (!number(v, n)) return a + " needs a number, not '" + v + "'";

@@ -1,7 +1,7 @@
 #pragma once
 // korvane [--headless] [--data-dir DIR] [--seconds S | --frames N] [--scene NAME]
 //         [--script FILE] [--report FILE] [--autopilot] [--fullscreen] [--window WxH]
-//         [--screenshot FILE] [--assets DIR] [--seed N] [--server HOST:PORT]
+//         [--screenshot FILE] [--assets DIR] [--seed N] [--server HOST:PORT] [--render-scale S]
 // korvane inspect FILE
 #include <optional>
 #include <string>
@@ -22,6 +22,7 @@ struct CommandLine {
     bool fullscreen = false;
     int windowWidth = 1280, windowHeight = 720;
     unsigned seed = 0;
+    float renderScale = 0;  // 0: chosen from the frame time
     std::string inspectFile;  // set for `korvane inspect FILE`
     bool help = false;
 

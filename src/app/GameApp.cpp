@@ -10,10 +10,13 @@
 #include "engine/core/Files.h"
 #include "engine/core/Record.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSettings.h"
 #include "game/Game_manager.h"
 #include "game/Run_options.h"
 #include "game/Scene_names.h"
 #include "game/PlayerData.h"
+#include "online/Fast_connect.h"
+#include "online/Launcher.h"
 #include "race/Autopilot.h"
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
@@ -55,6 +58,7 @@ int GameApp::Start(kv::Platform& platform)
     kv::Application::SetPersistentDataPath(dataDir);
     Register_game_scenes();
     kv::Random::InitState(options_.seed);
+    kv::RenderSettings::SetRenderScale(options_.renderScale);
     Run_options::Get().Autopilot = options_.autopilot;
     // A demo run without a length ends when its race does; online, also after its script.
     const bool open_ended = options_.autopilot && !options_.seconds && !options_.frames;
@@ -83,7 +87,7 @@ int GameApp::Start(kv::Platform& platform)
 bool GameApp::Step()
 {
     if (!platform_->pumpEvents()) return false;
-    const bool online = kv::sdk::RealtimeClient::IsConnected();
+    const bool online = Connected_or_connecting();
     // Online, headless frames come four times as often: the start lights fall due on a
     // frame, and both riders must see them within a few milliseconds of each other.
     float dt = options_.headless && online ? Online_frame_seconds : platform_->nextFrameDelta();
@@ -124,6 +128,15 @@ bool GameApp::Should_stop() const
     // A script that took the rider bot online leaves the rest of the race to the bot.
     if (script_) return !(Run_options::Get().Quit_after_online_race && Online_race());
     return false;
+}
+
+bool GameApp::Connected_or_connecting()
+{
+    if (kv::sdk::RealtimeClient::IsConnected()) return true;
+    // A connection under way runs on the wall clock too: its time-outs are real seconds.
+    auto* lobby = kv::FindObjectOfType<Launcher>();
+    auto* quick = kv::FindObjectOfType<Fast_connect>();
+    return (lobby && lobby->isConnecting) || (quick && quick->status == Fast_connect::Status::Connecting);
 }
 
 bool GameApp::Online_race()

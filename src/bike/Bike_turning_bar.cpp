@@ -8,7 +8,6 @@
 #include "engine/ui/Slider.h"
 
 namespace {
-constexpr float Indicator_tilt = -91.074f;  // lays the indicator's graphic towards the rider
 constexpr float Reverse_below_speed = 40;   // km/h
 }  // namespace
 

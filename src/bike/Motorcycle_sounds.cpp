@@ -50,6 +50,10 @@ void Motorcycle_sounds::Update()
         Choose_engine_loop(rpm);
         Pitch_value = (rpm - Clip_rpm_min) / Loop_span_rpm * 2 + 1;
         motorcycle_sounds->pitch = kv::Mathf::Clamp(Pitch_value, 1.0f, 3.0f);
+        float revs = kv::Mathf::Clamp01((rpm - 1000) / 11000);
+        // The revs the rider asks for stand for how far the throttle is open.
+        float open = acceleration ? kv::Mathf::Clamp01((acceleration->Target_engine_rpm - 1000) / 11000) : 0;
+        motorcycle_sounds->volume = kv::Mathf::Lerp(Engine_idle_volume, Engine_full_volume, 0.5f * revs + 0.5f * open);
     }
 
     Set_wind();

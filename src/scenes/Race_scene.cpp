@@ -22,6 +22,7 @@
 #include "scenes/Race_hud.h"
 #include "scenes/Sound_clips.h"
 #include "scenes/Track_builder.h"
+#include "scenes/track/Race_markers.h"
 #include "scenes/Ui_builder.h"
 
 using kv::GameObject;
@@ -66,12 +67,7 @@ GameObject* Build_simple_gantry(GameObject* spawn_point)
         post->AddComponent<kv::BoxCollider>();
     }
     Part(gantry, "Gantry_beam", box, {0, 7.3f, 0}, {14.4f, 0.6f, 0.5f}, steel);
-    Part(gantry, "Light_box", box, {0, 6.4f, -0.1f}, {4.6f, 1.2f, 0.5f}, kv::Color{0.06f, 0.06f, 0.07f});
-    auto sphere = kv::Mesh::Sphere(0.42f, 16, 10);
-    const char* lamps[] = {"Red", "Yellow_1", "Yellow_2", "Green"};
-    for (int i = 0; i < 4; ++i)
-        Part(gantry, lamps[i], sphere, {-1.65f + 1.1f * static_cast<float>(i), 6.4f, -0.4f}, Vector3::one(),
-             kv::Color{0.12f, 0.12f, 0.12f});
+    Add_start_lamps(gantry, 7.0f);
     return gantry;
 }
 

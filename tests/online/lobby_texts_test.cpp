@@ -25,6 +25,7 @@ TEST(Lobby_texts, RatioIsRoundedToTwoDecimalsAndIsTheWinsWithoutLosses)
     struct Case { int wins, losses; const char* text; } cases[] = {
         {4, 0, "W/L Ratio: 4"}, {1, 3, "W/L Ratio: 0.33"}, {2, 3, "W/L Ratio: 0.67"},
         {3, 2, "W/L Ratio: 1.5"}, {0, 0, "W/L Ratio: 0"}, {0, 5, "W/L Ratio: 0"},
+        {1, 8, "W/L Ratio: 0.12"},  // halves go to even
     };
     for (auto c : cases) EXPECT_EQ(Ratio_text(c.wins, c.losses), c.text) << c.wins << "/" << c.losses;
 }

@@ -136,6 +136,25 @@ GameObject* Build_spawn_point(const Track_data& t, const Centre_line& line)
     return spawn;
 }
 
+void Add_start_lamps(GameObject* gantry, float beam_y)
+{
+    // The light box hangs low on two rods: the chase camera at the start looks down onto
+    // the bike, and lamps up at the beam would sit above the top of the screen.
+    const float lamp_y = Start_lamp_height;
+    auto box = kv::Mesh::Box();
+    Color steel{0.55f, 0.57f, 0.6f};
+    for (float side : {-1.0f, 1.0f})
+        Shape(gantry, side < 0 ? "Light_rod_left" : "Light_rod_right", box, {side * 1.9f, (beam_y + lamp_y) / 2, -0.1f},
+              {0.12f, beam_y - lamp_y, 0.12f}, steel);
+    Shape(gantry, "Light_box", box, {0, lamp_y, -0.1f}, {4.6f, 1.3f, 0.5f}, Color{0.06f, 0.06f, 0.07f});
+    // The lamps, dark until the start sequence colours them; each has its own material.
+    auto lamp = kv::Mesh::Sphere(0.42f, 16, 10);
+    const char* names[] = {"Red", "Yellow_1", "Yellow_2", "Green"};
+    for (int i = 0; i < 4; ++i)
+        Shape(gantry, names[i], lamp, {-1.65f + 1.1f * static_cast<float>(i), lamp_y, -0.4f}, Vector3::one(),
+              Color{0.12f, 0.12f, 0.12f});
+}
+
 GameObject* Build_start_gantry(const Track_data& t, const Centre_line& line)
 {
     Line_sample s = line.At(t.finish + t.gantry);
@@ -154,14 +173,7 @@ GameObject* Build_start_gantry(const Track_data& t, const Centre_line& line)
         post->AddComponent<kv::BoxCollider>();
     }
     Shape(gantry, "Gantry_beam", box, {0, top + 0.4f, 0}, {2 * post_x + 0.5f, 0.8f, 0.6f}, steel);
-    Shape(gantry, "Light_box", box, {0, top - 0.55f, -0.1f}, {4.6f, 1.3f, 0.5f}, Color{0.06f, 0.06f, 0.07f});
-
-    // The lamps, dark until the start sequence colours them; each has its own material.
-    auto lamp = kv::Mesh::Sphere(0.42f, 16, 10);
-    const char* names[] = {"Red", "Yellow_1", "Yellow_2", "Green"};
-    for (int i = 0; i < 4; ++i)
-        Shape(gantry, names[i], lamp, {-1.65f + 1.1f * static_cast<float>(i), top - 0.55f, -0.4f}, Vector3::one(),
-              Color{0.12f, 0.12f, 0.12f});
+    Add_start_lamps(gantry, top);
 
     GameObject* banner = GameObject::Create("Banner_text", gantry->transform());
     banner->transform()->SetLocalPosition({0, top + 0.4f, -0.32f});
