@@ -1,10 +1,11 @@
 #include "race/Game_network_manager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/Game_manager.h"
+#include "game/Object_names.h"
 #include "game/Scene_names.h"
 #include "race/Lap_finished.h"
 #include "sdk/multiplayer/RealtimeClient.h"
@@ -19,7 +20,7 @@ void Game_network_manager::Awake()
 void Game_network_manager::Start()
 {
     if (ads_manager) ads_manager->Hide_banner();
-    Spawn_point_1 = kv::GameObject::FindWithTag("Spawn_point");
+    Spawn_point_1 = kv::GameObject::FindWithTag(Object_tags::Spawn_point);
     if (!Spawn_point_1) {
         kv::Log::Write("Race scene has no object tagged Spawn_point; no bike created");
         return;

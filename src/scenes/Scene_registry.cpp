@@ -1,6 +1,7 @@
 #include "scenes/Scene_registry.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/Object_names.h"
 #include "game/Scene_names.h"
 #include "scenes/Bike_test_scene.h"
 #include "scenes/Boot_scene.h"
@@ -37,7 +38,7 @@ void Register_game_scenes()
     SceneManager::RegisterScene(S::Challenges, Build_challenges_scene);
     // Reached only through --scene: a ground for trying the bike out.
     SceneManager::RegisterScene(S::Bike_test, Build_bike_test_scene);
-    kv::Resources::Register("Motorcycle_root", Build_motorcycle_root);
+    kv::Resources::Register(Object_names::Motorcycle_root, Build_motorcycle_root);
     kv::Resources::Register("Ghost_bike", Build_ghost_bike);
 
     SceneManager::RegisterScene(S::Launcher, Build_launcher_scene);
