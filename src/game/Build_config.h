@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/multiplayer/ClientSettings.h"
+
 struct Ad_unit_ids {
     std::string production;
     std::string test;
@@ -40,6 +42,13 @@ struct Build_config {
     int Service_port = 7350;  // korvane-server's own default
     // The lobby lists these and then "Best"; it fixes its choice at option 13, "Best".
     std::vector<std::string> Regions{"asia", "au", "cae", "cn", "eu", "in", "jp", "ru", "rue", "sa", "kr", "us", "usw"};
+    // Where each region's room service listens ("room_servers": code, host, port), the same
+    // list korvane-server reads from its --config file. Empty: every region at the service
+    // address, where one local server answers for all of them.
+    std::vector<kv::sdk::RegionServer> Room_servers;
+
+    // The list the room client connects with.
+    std::vector<kv::sdk::RegionServer> Room_server_list() const;
 
     // The configuration of this run, read once from the assets folder.
     static const Build_config& Get();

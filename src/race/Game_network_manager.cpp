@@ -31,7 +31,7 @@ void Game_network_manager::Start()
     else
         Bike = kv::Resources::Instantiate(avatar, spawn->position(), spawn->rotation());
     // The lap counter's key form learns the bike it counts for.
-    if (auto* lap_key = kv::FindObjectOfType<Lap_finished>()) lap_key->Player_instantiated();
+    if (auto* lap_key = kv::FindObjectOfType<Lap_finished>(); lap_key && Bike) lap_key->Player_instantiated();
 }
 
 void Game_network_manager::Spawn_online_bike()

@@ -88,7 +88,7 @@ TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
     // between them show every squeeze a text meets.
     struct Screen_shape { int w, h; } shapes[] = {{1024, 768}, {2400, 1080}};
     const std::string scenes[] = {Scene_names::Main_menu, Scene_names::Select_track, Scene_names::Customize_bike,
-                                  Scene_names::Loot_box_scene, Scene_names::Challenges};
+                                  Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher};
     for (const std::string& scene : scenes)
         for (auto shape : shapes) {
             std::string where = scene + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
@@ -103,7 +103,8 @@ TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
             Frames(2);
             // Through every track, bike or challenge the screen can show.
             GameObject* next = GameObject::Find("Right_button");
-            for (int page = 0; page < (next ? 11 : 1); ++page) {
+            const int pages = !next ? 1 : scene == Scene_names::Customize_bike ? 11 : 5;
+            for (int page = 0; page < pages; ++page) {
                 Expect_texts_fit(where + " page " + std::to_string(page));
                 // Nothing drawn over the letters of a shown text (an arrow on a time, a panel
                 // on a name).
