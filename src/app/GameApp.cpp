@@ -65,6 +65,8 @@ int GameApp::Start(kv::Platform& platform)
     Run_options::Get().Quit_after_race = open_ended && options_.scriptFile.empty();
     Run_options::Get().Quit_after_online_race = open_ended;
     Run_options::Get().Server = options_.server;
+    Run_options::Get().Services_host = options_.servicesHost;
+    Run_options::Get().Services_port = options_.servicesPort;
 
     if (!options_.scriptFile.empty()) {
         std::string error;
