@@ -15,6 +15,8 @@
 #include "game/Run_options.h"
 #include "game/Scene_names.h"
 #include "game/PlayerData.h"
+#include "online/Fast_connect.h"
+#include "online/Launcher.h"
 #include "race/Autopilot.h"
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
@@ -63,6 +65,8 @@ int GameApp::Start(kv::Platform& platform)
     Run_options::Get().Quit_after_race = open_ended && options_.scriptFile.empty();
     Run_options::Get().Quit_after_online_race = open_ended;
     Run_options::Get().Server = options_.server;
+    Run_options::Get().Services_host = options_.servicesHost;
+    Run_options::Get().Services_port = options_.servicesPort;
 
     if (!options_.scriptFile.empty()) {
         std::string error;
@@ -85,7 +89,7 @@ int GameApp::Start(kv::Platform& platform)
 bool GameApp::Step()
 {
     if (!platform_->pumpEvents()) return false;
-    const bool online = kv::sdk::RealtimeClient::IsConnected();
+    const bool online = Connected_or_connecting();
     // Online, headless frames come four times as often: the start lights fall due on a
     // frame, and both riders must see them within a few milliseconds of each other.
     float dt = options_.headless && online ? Online_frame_seconds : platform_->nextFrameDelta();
@@ -126,6 +130,16 @@ bool GameApp::Should_stop() const
     // A script that took the rider bot online leaves the rest of the race to the bot.
     if (script_) return !(Run_options::Get().Quit_after_online_race && Online_race());
     return false;
+}
+
+bool GameApp::Connected_or_connecting()
+{
+    if (kv::sdk::RealtimeClient::IsConnected()) return true;
+    if (!Online_race()) return false;
+    // A connection under way runs on the wall clock too: its time-outs are real seconds.
+    auto* lobby = kv::FindObjectOfType<Launcher>();
+    auto* quick = kv::FindObjectOfType<Fast_connect>();
+    return (lobby && lobby->isConnecting) || (quick && quick->status == Fast_connect::Status::Connecting);
 }
 
 bool GameApp::Online_race()

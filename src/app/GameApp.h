@@ -26,6 +26,7 @@ public:
 private:
     bool Should_stop() const;
     static bool Online_race();
+    static bool Connected_or_connecting();
     void Jump_to_scene_once_menu_is_open();
     bool Write_report() const;
 

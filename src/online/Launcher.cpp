@@ -12,11 +12,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"
-#include "online/Room_service.h"
+#include "game/Rank_ladder.h"
 #include "game/Scene_names.h"
 #include "game/Sound_manager.h"
 #include "online/Lobby_texts.h"
-#include "game/Rank_ladder.h"
+#include "online/Room_service.h"
 #include "race/Room_events.h"
 #include "services/Ads_manager.h"
 
@@ -64,7 +64,7 @@ void Launcher::Start()
 {
     if (!game_manager) return;
     using kv::PlayerPrefs;
-    kv::PlayerPrefs::SetInt("Region_dropdown_value", Fixed_region_option);
+    PlayerPrefs::SetInt("Region_dropdown_value", Fixed_region_option);
     if (Region_selector) {
         Region_selector->SetValueWithoutNotify(Fixed_region_option);
         Region_selector->interactable = false;
@@ -73,7 +73,7 @@ void Launcher::Start()
     const int wins = game_manager->Multiplayer_wins, losses = game_manager->Multiplayer_losses;
     Set(Wins, "Win: " + std::to_string(wins));
     Set(Losses, "Loss: " + std::to_string(losses));
-    ratio_temp = losses == 0 ? static_cast<float>(wins) : static_cast<float>(wins) / static_cast<float>(losses);
+    ratio_temp = Lobby_texts::Win_ratio(wins, losses);
     Set(Races, "Races: " + std::to_string(wins + losses));
     Set(Ratio, Lobby_texts::Ratio_text(wins, losses));
     Show_rank();

@@ -22,10 +22,15 @@ std::string Rank_text(int rank, int points)
     }
 }
 
+float Win_ratio(int wins, int losses)
+{
+    return losses == 0 ? static_cast<float>(wins) : static_cast<float>(wins) / static_cast<float>(losses);
+}
+
 std::string Ratio_text(int wins, int losses)
 {
-    const float ratio = losses == 0 ? static_cast<float>(wins) : static_cast<float>(wins) / static_cast<float>(losses);
-    const double rounded = std::round(static_cast<double>(ratio) * 100.0) / 100.0;
+    // Halves go to even: 1 win and 8 losses show 0.12.
+    const double rounded = std::nearbyint(static_cast<double>(Win_ratio(wins, losses)) * 100.0) / 100.0;
     // The shortest text that reads back as the same number: 0.33, 4, 1.5.
     std::array<char, 32> buffer{};
     auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded);

@@ -13,7 +13,9 @@ inline const std::string Any_track = "Any track";
 inline const std::string Best_region = "Best";
 
 std::string Rank_text(int rank, int points);
-// Wins over losses rounded to two decimals; with no losses, the wins.
+// Wins over losses; with no losses, the wins.
+float Win_ratio(int wins, int losses);
+// The ratio rounded to two decimals.
 std::string Ratio_text(int wins, int losses);
 std::string Nick_name(const std::string& name, int rank);
 // "Any track", then one entry per track: its name when owned, else "Locked track".

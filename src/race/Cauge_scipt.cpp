@@ -4,7 +4,8 @@
 #include <string>
 
 #include "bike/Accelaration.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindNeighbour.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/render/TextMesh.h"
@@ -12,8 +13,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"
+#include "game/Object_names.h"
 #include "game/Race_time_text.h"
 #include "race/Bike_network.h"
+#include "bike/Check_road.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -34,11 +38,21 @@ void Set(kv::Text* text, const std::string& value)
 void Cauge_scipt::Awake()
 {
     // The gauge rides on the bike; online, the other rider's bike carries one too.
-    Motorcycle = GetComponent<Accelaration>() ? gameObject() : kv::GameObject::Find("Motorcycle_root(Clone)");
+    Motorcycle = GetComponent<Accelaration>() ? gameObject() : kv::FindNeighbour(Object_names::Motorcycle_root_clone, *this);
     accelearation = Motorcycle ? Motorcycle->GetComponent<Accelaration>() : nullptr;
     game_manager = kv::FindObjectOfType<Game_manager>();
     bike_network = Motorcycle ? Motorcycle->GetComponent<Bike_network>() : nullptr;
     if (!bike_network) bike_network = kv::FindObjectOfType<Bike_network>();
+}
+
+float Cauge_scipt::Shown_speed() const
+{
+    // A tumbling bike is no longer driven, so the drive's speed stands still; the body's
+    // own speed is what the rider sees slowing down.
+    auto* road = Motorcycle ? Motorcycle->GetComponent<Check_road>() : nullptr;
+    auto* body = Motorcycle ? Motorcycle->GetComponent<kv::Rigidbody>() : nullptr;
+    if (road && body && road->Loading_continuepoint) return body->velocity().magnitude() * 3.6f;  // m/s to km/h
+    return accelearation->Current_speed;
 }
 
 void Cauge_scipt::Start()
@@ -62,7 +76,7 @@ void Cauge_scipt::Update()
     if (Bike_speedometer_gear && Gear_text) Bike_speedometer_gear->text = Gear_text->text;
 
     Set(Gear_text, std::to_string(accelearation->Selected_gear));
-    Set(Speed_text, std::to_string(std::clamp(kv::Mathf::RoundToInt(accelearation->Current_speed), 0, 500)));
+    Set(Speed_text, std::to_string(std::clamp(kv::Mathf::RoundToInt(Shown_speed()), 0, 500)));
 
     // Never below idle; while the wheel spins, the revs the rider asked for.
     Gauge_rpm = std::max(accelearation->Current_engine_rpm, 1000.0f);

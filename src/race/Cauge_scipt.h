@@ -93,6 +93,8 @@ public:
     void Inspect(kv::Inspector& in) override;
 
 private:
+    // km/h shown on the dial.
+    float Shown_speed() const;
     kv::Coroutine Gauge_flash();
     kv::Coroutine Gear_light_flash();
     kv::Coroutine ConfirmWinner();

@@ -15,7 +15,7 @@ using namespace Ui_builder;
 
 void Build_duel_hud(kv::GameObject* canvas, Cauge_scipt& gauge)
 {
-    gauge.versus_text = Title(canvas, "versus_text", "", At(0.5f, 1, 0, -160, 760, 40), 28);
+    gauge.versus_text = Title(canvas, "versus_text", "", At(0.5f, 1, 0, -76, 900, 34), 24);
 
     // The two lap columns under the lap time: the player's rows are the gauge's own.
     gauge.Player_name = Label(canvas, "Player_name", "", At(0, 1, 175, -128, 270, 22), 18, Colors::Text_dim);

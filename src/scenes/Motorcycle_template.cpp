@@ -9,6 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/Object_names.h"
 #include "menus/Bike_customizer.h"
 #include "race/Bike_network.h"
 #include "race/Cauge_scipt.h"
@@ -27,6 +28,52 @@ kv::GameObject* Child(kv::GameObject* parent, const char* name, kv::Vector3 loca
     kv::GameObject* object = kv::GameObject::Create(name, parent->transform());
     object->transform()->SetLocalPosition(local);
     return object;
+}
+
+// Shown for the tumble: a burst of sparks off the frame, then dust thrown up as it rolls.
+kv::GameObject* Build_crash_particles(kv::GameObject* root)
+{
+    kv::GameObject* particles = Child(root, "Crash_particles", {0, 0.5f, 0});
+    kv::GameObject* sparks_object = Child(particles, "Sparks");
+    sparks_object->transform()->SetLocalEulerAngles({-70, 0, 0});  // up and back
+    auto* sparks = sparks_object->AddComponent<kv::ParticleSystem>();
+    sparks->duration = 3;
+    sparks->loop = false;
+    sparks->rateOverTime = 40;
+    sparks->bursts = {{0, 80}};
+    sparks->startLifetime = 0.7f;
+    sparks->startLifetimeRandom = 0.4f;
+    sparks->startSpeed = 9;
+    sparks->startSpeedRandom = 5;
+    sparks->startSize = 0.09f;
+    sparks->startSizeRandom = 0.04f;
+    sparks->startColor = kv::Color(1, 0.85f, 0.4f, 1);
+    sparks->colorOverLifetimeEnd = kv::Color(1, 0.3f, 0.05f, 0);
+    sparks->gravityModifier = 1;
+    sparks->shapeAngle = 60;
+    sparks->shapeRadius = 0.3f;
+    sparks->additive = true;
+    kv::GameObject* dust_object = Child(particles, "Dust", {0, -0.4f, 0});
+    dust_object->transform()->SetLocalEulerAngles({-90, 0, 0});
+    auto* dust = dust_object->AddComponent<kv::ParticleSystem>();
+    dust->duration = 3;
+    dust->loop = false;
+    dust->rateOverTime = 30;
+    dust->bursts = {{0, 25}};
+    dust->startLifetime = 1.6f;
+    dust->startLifetimeRandom = 0.6f;
+    dust->startSpeed = 2.5f;
+    dust->startSpeedRandom = 1.5f;
+    dust->startSize = 0.9f;
+    dust->startSizeRandom = 0.4f;
+    dust->startColor = kv::Color(0.62f, 0.55f, 0.45f, 0.55f);
+    dust->colorOverLifetimeEnd = kv::Color(1, 1, 1, 0);
+    dust->sizeOverLifetimeEnd = 2.6f;
+    dust->gravityModifier = -0.05f;
+    dust->shapeAngle = 70;
+    dust->shapeRadius = 0.6f;
+    particles->SetActive(false);
+    return particles;
 }
 
 // The wheel spin turns the front wheel about its own z axis; the model's wheels roll about
@@ -48,7 +95,7 @@ kv::GameObject* Build_motorcycle_root()
 {
     // The origin sits where the tyres meet the road, so that the road check's ray, which
     // reaches half a unit below it, always finds the surface the bike stands on.
-    kv::GameObject* root = kv::GameObject::Create("Motorcycle_root");
+    kv::GameObject* root = kv::GameObject::Create(Object_names::Motorcycle_root);
     root->tag = "Bike";
 
     auto* body = root->AddComponent<kv::Rigidbody>();
@@ -103,12 +150,14 @@ kv::GameObject* Build_motorcycle_root()
     trail->startColor = kv::Color(0.85f, 0.88f, 0.95f, 0.35f);
     trail->colorOverLifetimeEnd = kv::Color(1, 1, 1, 0);
 
-    kv::GameObject* particles = Child(root, "Crash_particles", {0, 0.5f, 0});
-    particles->SetActive(false);
+    kv::GameObject* particles = Build_crash_particles(root);
 
-    // The road check comes first so that the drive and the lean see this step's contact.
     auto* check_road = root->AddComponent<Check_road>();
+    // Steps first, so that the drive and the lean see this step's contact.
+    check_road->SetExecutionOrder(-1);
     check_road->Crash_particles = particles;
+    // A fall loses most of its speed over the three seconds of the tumble.
+    check_road->Tumble_drag = 1.0f;
 
     auto* drive = root->AddComponent<Accelaration>();
     // Sixth gear tops out near 279 km/h at 12000 rpm; first at about 98 km/h.

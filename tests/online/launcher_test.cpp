@@ -1,6 +1,13 @@
 // The lobby as the player meets it: the record, the restored choices, the modes, the race
 // button's checks before it connects, the video for tokens and the way back.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "engine/core/PlayerPrefs.h"
 #include "engine/ui/Dropdown.h"
@@ -41,6 +48,20 @@ protected:
     }
     Launcher* lobby = nullptr;
 };
+
+// A UDP port that was free a moment ago.
+std::uint16_t Closed_port()
+{
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    socklen_t size = sizeof at;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
+    ::close(fd);
+    return ntohs(at.sin_port);
+}
 
 int Number_after(const std::string& text, const std::string& prefix)
 {
@@ -209,14 +230,22 @@ TEST_F(Lobby, WithoutTokensTheRaceButtonOffersTheVideoWhichGivesTwo)
 TEST_F(Lobby, ConnectingShowsTheOverlayAndAFailedConnectionClearsTheAttempt)
 {
     Open_lobby();
+    // A port nobody listens on, and no long wait for the answer that does not come.
+    sdk::ClientSettings& settings = sdk::RealtimeClient::Instance().Settings();
+    settings.Regions = {{"", "127.0.0.1", Closed_port()}};
+    settings.ConnectTimeoutSeconds = 0.2;
     Click("Quick_race_button");
     EXPECT_TRUE(Shown("Connecting_panel"));
     EXPECT_TRUE(Logged("Connecting to the room service"));
     EXPECT_TRUE(lobby->Connect_using_custom_settings) << "a quick race asks for Grasfield";
     EXPECT_FALSE(lobby->Connect_without_custom_settings);
     EXPECT_FALSE(lobby->create_custom_room);
-    Frames(5);  // no service here: the connection fails
+    for (int i = 0; i < 100 && lobby->isConnecting; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Frames(1);
+    }
     EXPECT_FALSE(lobby->isConnecting);
+    EXPECT_TRUE(Shown("Connecting_panel")) << "a failed connection shows no message";
 }
 
 TEST_F(Lobby, BackLeavesTheOnlineModeForTheMainMenu)

@@ -3,6 +3,7 @@
 
 #include "game/Game_manager.h"
 #include "online/Lobby_texts.h"
+#include "online/Room_service.h"
 #include "game/Rank_ladder.h"
 #include "support/Game_fixture.h"
 
@@ -25,6 +26,7 @@ TEST(Lobby_texts, RatioIsRoundedToTwoDecimalsAndIsTheWinsWithoutLosses)
     struct Case { int wins, losses; const char* text; } cases[] = {
         {4, 0, "W/L Ratio: 4"}, {1, 3, "W/L Ratio: 0.33"}, {2, 3, "W/L Ratio: 0.67"},
         {3, 2, "W/L Ratio: 1.5"}, {0, 0, "W/L Ratio: 0"}, {0, 5, "W/L Ratio: 0"},
+        {1, 8, "W/L Ratio: 0.12"},  // halves go to even
     };
     for (auto c : cases) EXPECT_EQ(Ratio_text(c.wins, c.losses), c.text) << c.wins << "/" << c.losses;
 }
@@ -77,5 +79,23 @@ TEST_F(Win_award, APromotionByTheAwardIsFollowedByTheAwardOfTheNewRank)
         Rank_ladder::Award_win_points(g);
         EXPECT_EQ(g.Multiplayer_rank, c.rank_after) << c.rank << "/" << c.points;
         EXPECT_EQ(g.Multiplayer_points, c.points_after) << c.rank << "/" << c.points;
+    }
+}
+
+TEST(Room_service, TheServerFlagTakesHostAndPortOnly)
+{
+    struct Case { const char* text; bool ok; const char* host; int port; } cases[] = {
+        {"127.0.0.1:7350", true, "127.0.0.1", 7350}, {"rooms.example.org:1", true, "rooms.example.org", 1},
+        {"127.0.0.1", false, "", 0},                 {":7350", false, "", 0},
+        {"127.0.0.1:", false, "", 0},                {"127.0.0.1:0", false, "", 0},
+        {"127.0.0.1:65536", false, "", 0},           {"127.0.0.1:73x0", false, "", 0},
+    };
+    for (auto c : cases) {
+        std::string host;
+        std::uint16_t port = 0;
+        EXPECT_EQ(Room_service::Parse_address(c.text, host, port), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(host, c.host);
+        EXPECT_EQ(port, c.port);
     }
 }

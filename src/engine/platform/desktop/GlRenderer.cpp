@@ -589,6 +589,7 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
 
     const Matrix4x4 screen = Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
     GlProgram* current = nullptr;
+    bool turned = false;  // the current program draws through a turned widget's transform
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -607,7 +608,10 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
         const Rect& r = cmd.rect;
         auto use = [&](GlProgram* p) -> GlProgram& {
             if (p != current) useSprite(p, screen, nullptr);
+            else if (cmd.transformed || turned) p->set("uMVP", screen);
+            if (cmd.transformed) p->set("uMVP", screen * cmd.transform);
             current = p;
+            turned = cmd.transformed;
             return *p;
         };
         if (cmd.kind == DrawCommand2D::Kind::Image) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,15 @@ protected:
         for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
         return n;
     }
+    // Both lights turned green on the service's clock within 20 ms of each other.
+    static void Expect_green_together(const Process& a, const Process& b)
+    {
+        const double green_a = Green(a), green_b = Green(b);
+        ASSERT_FALSE(std::isnan(green_a) || std::isnan(green_b)) << "a light stayed red";
+        const double apart = std::abs(green_a - green_b);
+        std::printf("green %.1f ms apart\n", apart * 1000);
+        EXPECT_LT(apart, 0.020) << "green at " << green_a << " and " << green_b;
+    }
     struct Booked { int wins, losses, tokens, points, rank, coins; };
     static void Expect_booked(const nlohmann::json& f, Booked b, const char* who)
     {
@@ -126,9 +136,7 @@ TEST_F(Room_race, TwoNewPlayersQuickRaceThreeLapsWithTheRiderBotAndAgreeOnTheWin
         EXPECT_EQ(Count(*p, "Received event 1 to start counting"), 1);
         EXPECT_EQ(Count(*p, "EnemyTotalTime"), 3) << "the other rode three laps";
     }
-    const double green_a = Green(a), green_b = Green(b);
-    ASSERT_FALSE(std::isnan(green_a) || std::isnan(green_b));
-    EXPECT_LT(std::abs(green_a - green_b), 0.020) << "green at " << green_a << " and " << green_b;
+    Expect_green_together(a, b);
 
     const bool a_won = Count(a, "*****You are the winner*****") == 1;
     EXPECT_EQ(Count(a, "*****You are the loser*****"), a_won ? 0 : 1);
@@ -144,7 +152,8 @@ TEST_F(Room_race, APrivateRoomByNameBringsBothToItsTrackAndTheFasterWins)
 {
     const std::string lobby = "wait scene Launcher\ndropdown Game_connection_mode 1\nclick Hide_help_panel\n"
                               "type Room_name_to_join Harbour\nclick Quick_race_button\n";
-    Process& a = Player("a", Key_laps(0, lobby));
+    // The winner leaves the room by the results panel's exit and is back in the lobby.
+    Process& a = Player("a", Key_laps(0, lobby) + "click Exit_to_menu\nwait scene Launcher\nwait 0.5\nexpect text Wins \"Win: 1\"\n");
     ASSERT_TRUE(Made_the_room(a));
     Process& b = Player("b", Key_laps(2, lobby));
     // Once both are in, the room is closed: a third player who names it is turned away.
@@ -155,7 +164,7 @@ TEST_F(Room_race, APrivateRoomByNameBringsBothToItsTrackAndTheFasterWins)
     ASSERT_EQ(a.Wait(90), 0) << a.Output();
     ASSERT_EQ(b.Wait(30), 0) << b.Output();
     for (Process* p : {&a, &b}) EXPECT_EQ(Count(*p, "Joined room Harbour"), 1) << p->Output();
-    EXPECT_LT(std::abs(Green(a) - Green(b)), 0.020);
+    Expect_green_together(a, b);
     Expect_booked(Saved("a"), {1, 0, 2, 100, 5, Start_coins + 5000}, "a");
     Expect_booked(Saved("b"), {0, 1, 2, 0, 5, Start_coins + 2500}, "b");
     Expect_booked(Saved("c"), {0, 0, 3, 0, 5, Start_coins}, "c");
