@@ -22,3 +22,6 @@ if command -v emcc >/dev/null && command -v chromium >/dev/null; then
 else
   echo "SKIPPED: the browser test needs emcc and chromium (scripts/install-deps installs them)"
 fi
+
+# The room-message decoder under libFuzzer for 30 s, where clang is installed.
+scripts/fuzz-room-messages 30

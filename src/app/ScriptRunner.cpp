@@ -9,8 +9,11 @@
 #include <sstream>
 
 #include "app/Ui_driver.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace {
 

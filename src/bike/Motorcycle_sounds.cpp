@@ -5,10 +5,11 @@
 #include "bike/Check_road.h"
 #include "bike/Rev_gauge.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/physics/Collision.h"
+#include "game/Object_names.h"
 
 namespace {
 constexpr float Loop_change_rpm = 6000;
@@ -18,7 +19,7 @@ constexpr float Full_wind_speed = 300;  // km/h
 
 void Motorcycle_sounds::Start()
 {
-    gauge = kv::GameObject::Find("Gauge_base");
+    gauge = kv::GameObject::Find(Object_names::Gauge_base);
     if (gauge) gauge_script = gauge->GetComponent<Rev_gauge>();
     // The bike's own gauge where the race screen has none of its own.
     if (!gauge_script) gauge_script = GetComponent<Rev_gauge>();

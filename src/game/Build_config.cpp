@@ -1,6 +1,7 @@
 #include "game/Build_config.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
@@ -36,7 +37,38 @@ void take(const nlohmann::json& j, const char* key, Ad_provider_settings& out)
     take(a, "reward_type", out.Reward_type);
 }
 
+// The leaderboards list also carries what only the server needs (track names, time bounds).
+void take_leaderboard_ids(const nlohmann::json& j, std::array<std::string, 5>& out)
+{
+    if (!j.contains("leaderboards")) return;
+    const auto& boards = j.at("leaderboards");
+    for (size_t i = 0; i < out.size() && i < boards.size(); ++i) out[i] = boards.at(i).at("id").get<std::string>();
+}
+
+void take(const nlohmann::json& j, const char* key, std::vector<kv::sdk::RegionServer>& out)
+{
+    if (!j.contains(key)) return;
+    out.clear();
+    for (const auto& r : j.at(key)) {
+        kv::sdk::RegionServer s;
+        s.Code = r.at("code").get<std::string>();
+        s.Host = r.value("host", s.Host);
+        int port = r.value("port", static_cast<int>(s.Port));
+        if (port < 1 || port > 65535) throw std::runtime_error("room_servers: port out of range for " + s.Code);
+        s.Port = static_cast<std::uint16_t>(port);
+        out.push_back(s);
+    }
+}
+
 }  // namespace
+
+std::vector<kv::sdk::RegionServer> Build_config::Room_server_list() const
+{
+    if (!Room_servers.empty()) return Room_servers;
+    std::vector<kv::sdk::RegionServer> list;
+    for (auto& code : Regions) list.push_back({code, Service_address, static_cast<std::uint16_t>(Service_port)});
+    return list;
+}
 
 Build_config Build_config::FromJson(const std::string& text)
 {
@@ -47,7 +79,9 @@ Build_config Build_config::FromJson(const std::string& text)
     take(j, "rewarded_unit", c.Rewarded_unit);
     take(j, "interstitial_unit", c.Interstitial_unit);
     take(j, "ad_provider", c.Ad_provider);
-    take(j, "leaderboard_ids", c.Leaderboard_ids);
+    take_leaderboard_ids(j, c.Leaderboard_ids);
+    take(j, "services_host", c.Services_host);
+    take(j, "services_port", c.Services_port);
     take(j, "facebook_korvane_url", c.Facebook_korvane_url);
     take(j, "facebook_studio_url", c.Facebook_studio_url);
     take(j, "youtube_url", c.Youtube_url);
@@ -56,6 +90,7 @@ Build_config Build_config::FromJson(const std::string& text)
     take(j, "service_address", c.Service_address);
     take(j, "service_port", c.Service_port);
     take(j, "regions", c.Regions);
+    take(j, "room_servers", c.Room_servers);
     return c;
 }
 

@@ -29,6 +29,7 @@ void Game_manager::Start()
 {
     Last_time_played_track = 5;
     Game_version_code = Build_config::Get().Version_code;
+    kv::sdk::RealtimeClient::Instance().Settings().Regions = Build_config::Get().Room_server_list();
     bool exists = kv::Files::Exists(Save_file_path()) && !Set_aside_unreadable_save();
     Test_version = false;
     if (!exists) {

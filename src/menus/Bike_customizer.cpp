@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Game_manager.h"

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "game/Build_config.h"
 #include "game/Run_options.h"
 #include "sdk/multiplayer/RoomClient.h"
 
@@ -24,16 +23,10 @@ bool Parse_address(const std::string& text, std::string& host, std::uint16_t& po
 
 void Prepare(kv::sdk::RoomClient& client)
 {
-    kv::sdk::ClientSettings& settings = client.Settings();
-    if (!settings.Regions.empty()) return;
-    const Build_config& config = Build_config::Get();
-    std::string host = config.Service_address;
-    auto port = static_cast<std::uint16_t>(config.Service_port);
-    const std::string& server = Run_options::Get().Server;
-    if (!server.empty()) Parse_address(server, host, port);
-    // One address serves this build, whatever region it was started for: a client that names
-    // no region is taken by any server.
-    settings.Regions.push_back({"", host, port});
+    std::string host;
+    std::uint16_t port = 0;
+    // The server named on the command line, whatever region it serves, stands for them all.
+    if (Parse_address(Run_options::Get().Server, host, port)) client.Settings().Regions = {{"", host, port}};
 }
 
 }  // namespace Room_service

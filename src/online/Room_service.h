@@ -1,6 +1,5 @@
 #pragma once
-// Where the room service is: the servers of the configuration, one per region, or the one
-// server named on the command line.
+// The room service named on the command line, in place of the configuration's servers.
 #include <cstdint>
 #include <string>
 
@@ -12,7 +11,7 @@ namespace Room_service {
 
 // "HOST:PORT"; false for anything else.
 bool Parse_address(const std::string& text, std::string& host, std::uint16_t& port);
-// Gives the client its servers before it connects, unless it has some already (a test's).
+// Before the client connects: the one server of --server, if the run names one.
 void Prepare(kv::sdk::RoomClient& client);
 
 }  // namespace Room_service

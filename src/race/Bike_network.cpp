@@ -6,7 +6,7 @@
 #include "bike/Motorcycle_sounds.h"
 #include "bike/RotateWheels.h"
 #include "effects/Fps_count.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"

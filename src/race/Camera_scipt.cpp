@@ -7,7 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/math/Mathf.h"
+#include "game/Object_names.h"
 
 namespace {
 
@@ -43,8 +45,9 @@ void Camera_scipt::Start()
 bool Camera_scipt::Find_bike()
 {
     if (accelaration) return true;
-    Motorcycle = kv::GameObject::Find("Motorcycle_root(Clone)");
-    if (!Motorcycle) Motorcycle = kv::GameObject::Find("Motorcycle_root");
+    // Asked every frame until the bike is there.
+    Motorcycle = kv::GameObject::Find(Object_names::Motorcycle_root_clone);
+    if (!Motorcycle) Motorcycle = kv::GameObject::Find(Object_names::Motorcycle_root);
     accelaration = Motorcycle ? Motorcycle->GetComponent<Accelaration>() : nullptr;
     bike_turning = Motorcycle ? Motorcycle->GetComponent<Bike_turning>() : nullptr;
     return accelaration != nullptr;

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "bike/Accelaration.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindNeighbour.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/render/TextMesh.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"
+#include "game/Object_names.h"
 #include "game/Race_time_text.h"
 #include "race/Bike_network.h"
 #include "bike/Check_road.h"
@@ -36,7 +38,7 @@ void Set(kv::Text* text, const std::string& value)
 void Cauge_scipt::Awake()
 {
     // The gauge rides on the bike; online, the other rider's bike carries one too.
-    Motorcycle = GetComponent<Accelaration>() ? gameObject() : kv::GameObject::Find("Motorcycle_root(Clone)");
+    Motorcycle = GetComponent<Accelaration>() ? gameObject() : kv::FindNeighbour(Object_names::Motorcycle_root_clone, *this);
     accelearation = Motorcycle ? Motorcycle->GetComponent<Accelaration>() : nullptr;
     game_manager = kv::FindObjectOfType<Game_manager>();
     bike_network = Motorcycle ? Motorcycle->GetComponent<Bike_network>() : nullptr;

@@ -1,10 +1,11 @@
 #include "race/Game_network_manager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/Game_manager.h"
+#include "game/Object_names.h"
 #include "game/Scene_names.h"
 #include "race/Lap_finished.h"
 #include "sdk/multiplayer/RealtimeClient.h"
@@ -19,7 +20,7 @@ void Game_network_manager::Awake()
 void Game_network_manager::Start()
 {
     if (ads_manager) ads_manager->Hide_banner();
-    Spawn_point_1 = kv::GameObject::FindWithTag("Spawn_point");
+    Spawn_point_1 = kv::GameObject::FindWithTag(Object_tags::Spawn_point);
     if (!Spawn_point_1) {
         kv::Log::Write("Race scene has no object tagged Spawn_point; no bike created");
         return;
@@ -30,7 +31,7 @@ void Game_network_manager::Start()
     else
         Bike = kv::Resources::Instantiate(avatar, spawn->position(), spawn->rotation());
     // The lap counter's key form learns the bike it counts for.
-    if (auto* lap_key = kv::FindObjectOfType<Lap_finished>()) lap_key->Player_instantiated();
+    if (auto* lap_key = kv::FindObjectOfType<Lap_finished>(); lap_key && Bike) lap_key->Player_instantiated();
 }
 
 void Game_network_manager::Spawn_online_bike()

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/math/Vector.h"
+#include "game/Object_names.h"
 #include "sdk/multiplayer/RoomCallbacks.h"
 
 class Ads_manager;
@@ -15,7 +16,7 @@ class Game_manager;
 class Game_network_manager : public kv::Component, public kv::sdk::RoomCallbacks {
     KV_COMPONENT(Game_network_manager)
 public:
-    std::string avatar = "Motorcycle_root";
+    std::string avatar = Object_names::Motorcycle_root;
     kv::GameObject* Spawn_point_1 = nullptr;
     kv::Vector3 Spawn_point_vector;
     Game_manager* game_manager = nullptr;

@@ -1,6 +1,7 @@
 #include "scenes/Fast_connect_scene.h"
 
 #include "engine/core/GameObject.h"
+#include "game/Object_names.h"
 #include "game/Scene_names.h"
 #include "online/Fast_connect.h"
 #include "race/Game_network_manager.h"
@@ -11,10 +12,11 @@ void Build_fast_connect_scene()
 {
     Track_scene track = Build_track_scene(Scene_names::Track(4));
     if (!track.built) return;
-    // Created first, so that the bike exists when the race screen's parts start.
     kv::GameObject* spawner = kv::GameObject::Create("Fast_connect");
     auto* connect = spawner->AddComponent<Fast_connect>();
-    connect->avatar = "Motorcycle_root";
+    // Starts first, so that the bike exists when the race screen's parts start.
+    connect->SetExecutionOrder(-1);
+    connect->avatar = Object_names::Motorcycle_root;
     connect->Spawn_point_1 = track.spawn_point;
     // Its forward axis is the start's: the two bikes line up one behind the other.
     if (track.spawn_point) spawner->transform()->SetRotation(track.spawn_point->transform()->rotation());

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/Object_names.h"
 #include "race/Finished_panel_script.h"
 #include "scenes/Ui_builder.h"
 
@@ -14,7 +15,7 @@ constexpr kv::Color Record_color{1.0f, 0.84f, 0.1f, 1};
 Finished_panel_ui Build_finished_panel(kv::GameObject* canvas)
 {
     Finished_panel_ui ui;
-    ui.panel = Node(canvas, "Track_finished_panel", Fill());
+    ui.panel = Node(canvas, Object_names::Track_finished_panel, Fill());
     // The race stops behind a dark screen and the results stand on a solid card.
     Panel(ui.panel, "Results_dim", Fill(), kv::Color{0.02f, 0.03f, 0.06f, 0.86f}, "");
     // The script empties its texts as it wakes, so it comes after them.

@@ -127,7 +127,7 @@ void Build_launcher_scene()
     Build_record_card(canvas, lobby);
     Build_form_card(canvas, lobby);
     Menu_screen::Back(canvas, "Back_button", [lobby] { lobby->Back_button(); });
-    Button(canvas, "Quick_race_button", "RACE", Box{{1, 0}, {1, 0}, {-kMargin, 64}, {kFormW, 120}, {1, 0}}, Colors::Accent,
+    Button(canvas, "Quick_race_button", "RACE", Box{{1, 0}, {1, 0}, {-kMargin, 74}, {kFormW, 110}, {1, 0}}, Colors::Accent,
            [lobby] { lobby->Quick_race_button(); }, 56);
     Build_help_panel(canvas, lobby);
     Build_connecting_panel(canvas, lobby);

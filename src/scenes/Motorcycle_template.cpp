@@ -9,6 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/Object_names.h"
 #include "menus/Bike_customizer.h"
 #include "race/Bike_network.h"
 #include "race/Cauge_scipt.h"
@@ -94,7 +95,7 @@ kv::GameObject* Build_motorcycle_root()
 {
     // The origin sits where the tyres meet the road, so that the road check's ray, which
     // reaches half a unit below it, always finds the surface the bike stands on.
-    kv::GameObject* root = kv::GameObject::Create("Motorcycle_root");
+    kv::GameObject* root = kv::GameObject::Create(Object_names::Motorcycle_root);
     root->tag = "Bike";
 
     auto* body = root->AddComponent<kv::Rigidbody>();
@@ -151,8 +152,9 @@ kv::GameObject* Build_motorcycle_root()
 
     kv::GameObject* particles = Build_crash_particles(root);
 
-    // The road check comes first so that the drive and the lean see this step's contact.
     auto* check_road = root->AddComponent<Check_road>();
+    // Steps first, so that the drive and the lean see this step's contact.
+    check_road->SetExecutionOrder(-1);
     check_road->Crash_particles = particles;
     // A fall loses most of its speed over the three seconds of the tumble.
     check_road->Tumble_drag = 1.0f;

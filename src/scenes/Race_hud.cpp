@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/Object_names.h"
 #include "menus/Menu_buttons.h"
 #include "race/Cauge_scipt.h"
 #include "scenes/Ui_builder.h"
@@ -99,7 +100,7 @@ void Build_throttle(Race_hud& hud, Digital_buttons& buttons)
     kv::GameObject* canvas = hud.canvas;
     // Asked engine speed in rpm; below zero it brakes, and the brake range reaches past the
     // -10000 that cancels a wheelie.
-    Slider_parts throttle = Control_slider(canvas, "Right_slider", "throttle_slider_image", At(1, 0, -118, 305, 150, 430),
+    Slider_parts throttle = Control_slider(canvas, Object_names::Right_slider, "throttle_slider_image", At(1, 0, -118, 305, 150, 430),
                                            -12000, 12000, true);
     hud.Right_slider = throttle.slider->gameObject();
     auto* slider_script = hud.Right_slider->AddComponent<Slider_script>();
@@ -140,7 +141,7 @@ void Build_steering(Race_hud& hud, Digital_buttons& buttons)
 {
     kv::GameObject* canvas = hud.canvas;
     // Times 50 is the asked lean in degrees.
-    Slider_parts steering = Control_slider(canvas, "Left_slider", "turning_slider_image", At(0, 0, 265, 120, 430, 140), -1, 1,
+    Slider_parts steering = Control_slider(canvas, Object_names::Left_slider, "turning_slider_image", At(0, 0, 265, 120, 430, 140), -1, 1,
                                            false);
     hud.Left_slider = steering.slider->gameObject();
     hud.Left_slider->AddComponent<Turning_slider_script>();
@@ -218,13 +219,13 @@ Race_hud Build_race_hud()
 
     // Top left: laps; the lap time and lap rows of the bike's gauge come in under it.
     Panel(hud.canvas, "Race_info_panel", At(0, 1, 175, -118, 310, 196), Glass)->raycastTarget = false;
-    hud.Lap_text_ui = Title(hud.canvas, "Lap_text_ui", "Lap 0/3", At(0, 1, 175, -50, 280, 56), 40)->gameObject();
+    hud.Lap_text_ui = Title(hud.canvas, Object_names::Lap_text_ui, "Lap 0/3", At(0, 1, 175, -50, 280, 56), 40)->gameObject();
 
     // Top centre: the wheelie pitch on the left, the lean on the right (the lean bar is
     // added with the bike's presentation), each named under it. The space below them is
     // left to the start lights.
     // Shows -5 at rest and the pitch, down to the loop-over at -55, in a wheelie.
-    kv::Slider* pitch = Slider(hud.canvas, "Wheelie_slider", At(0.5f, 1, -170, -30, 260, 16), -55, 0, false, Colors::Accent);
+    kv::Slider* pitch = Slider(hud.canvas, Object_names::Wheelie_slider, At(0.5f, 1, -170, -30, 260, 16), -55, 0, false, Colors::Accent);
     pitch->interactable = false;
     pitch->direction = kv::Slider::Direction::RightToLeft;
     pitch->GetComponent<kv::Image>()->color = Glass;

@@ -1,6 +1,7 @@
 #include "scenes/Scene_registry.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/Object_names.h"
 #include "game/Scene_names.h"
 #include "scenes/Bike_test_scene.h"
 #include "scenes/Boot_scene.h"
@@ -9,6 +10,7 @@
 #include "scenes/Fast_connect_scene.h"
 #include "scenes/Ghost_bike_template.h"
 #include "scenes/Launcher_scene.h"
+#include "scenes/Leaderboards_scene.h"
 #include "scenes/Loading_screen_scene.h"
 #include "scenes/Loot_box_scene.h"
 #include "scenes/Main_menu_scene.h"
@@ -35,9 +37,10 @@ void Register_game_scenes()
     SceneManager::RegisterScene(S::Customize_bike, Build_customize_bike_scene);
     SceneManager::RegisterScene(S::Loot_box_scene, Build_loot_box_scene);
     SceneManager::RegisterScene(S::Challenges, Build_challenges_scene);
+    SceneManager::RegisterScene(S::Leaderboards, Build_leaderboards_scene);
     // Reached only through --scene: a ground for trying the bike out.
     SceneManager::RegisterScene(S::Bike_test, Build_bike_test_scene);
-    kv::Resources::Register("Motorcycle_root", Build_motorcycle_root);
+    kv::Resources::Register(Object_names::Motorcycle_root, Build_motorcycle_root);
     kv::Resources::Register("Ghost_bike", Build_ghost_bike);
 
     SceneManager::RegisterScene(S::Launcher, Build_launcher_scene);

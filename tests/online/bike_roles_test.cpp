@@ -10,7 +10,12 @@
 #include "bike/RotateWheels.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/InputField.h"
+#include "menus/Bike_customizer.h"
 #include "online/Fast_connect.h"
+#include "race/Game_network_manager.h"
 #include "race/Bike_network.h"
 #include "race/Room_events.h"
 #include "race/Traffic_lights.h"
@@ -66,6 +71,45 @@ protected:
         s.GameVersion = "8";
         return s;
     }
+    // The player's game and a second client in one room on Track_5, each with its bike: the
+    // player's own, and the copy the room makes of the other's.
+    void Two_riders_in_a_room()
+    {
+        Boot();
+        ASSERT_TRUE(Run_until_scene("Main_menu"));
+        Manager()->Multiplayer_game = true;
+        Manager()->Multiplayer_points = 100;
+        server = std::make_unique<server::EnetServer>(server::Limits{}, "", "127.0.0.1", 0, [](const std::string&) {});
+        sdk::RoomClient& game = sdk::RealtimeClient::Instance();
+        game.Settings() = Settings();
+        game.SetNickName("Ann (Rank 5)");
+        game.ConnectUsingSettings();
+        ASSERT_TRUE(Until([&] { return game.IsConnected(); }));
+        sdk::RoomOptions two;
+        two.MaxPlayers = 2;
+        game.CreateRoom("Duel", two);
+        ASSERT_TRUE(Until([&] { return game.InRoom(); }));
+        other = std::make_unique<sdk::RoomClient>(Settings());
+        other->SetNickName("Bob (Rank 3)");
+        other->ConnectUsingSettings();
+        ASSERT_TRUE(Until([&] { return other->IsConnected(); }));
+        other->JoinRoom("Duel");
+        ASSERT_TRUE(Until([&] { return other->InRoom() && game.CurrentRoom()->PlayerCount() == 2; }));
+
+        Engine::Get().LoadSceneNow("Track_5");
+        Frames(1);
+        bike = GameObject::Find("Motorcycle_root(Clone)");
+        ASSERT_NE(bike, nullptr) << "the room made the player's bike";
+        EXPECT_TRUE(bike->GetComponent<sdk::NetworkView>()->IsMine());
+        Transform* spawn = GameObject::FindWithTag("Spawn_point")->transform();
+        EXPECT_LT(Vector3::Distance(bike->transform()->position(), spawn->position() + spawn->right() * 4.0f), 0.01f)
+            << "the room's creator starts on the right";
+
+        other->Instantiate("Motorcycle_root", spawn->position() - spawn->right() * 4.0f, spawn->rotation());
+        ASSERT_TRUE(Until([&] { return (remote = GameObject::Find("Motorcycle_root(Opponent)")) != nullptr; }));
+        EXPECT_FALSE(remote->GetComponent<sdk::NetworkView>()->IsMine());
+    }
+    GameObject* remote = nullptr;
     std::unique_ptr<server::EnetServer> server;
     std::unique_ptr<sdk::RoomClient> other;
 };
@@ -114,40 +158,8 @@ TEST_F(Bike_roles, TheOtherRidersWheelsSpinAboutTheirAxles)
 
 TEST_F(Remote_bike, TheOpponentsCopyIsAShellMovedByTheRoomAndTheStartIsBookedOnce)
 {
-    Boot();
-    ASSERT_TRUE(Run_until_scene("Main_menu"));
-    Manager()->Multiplayer_game = true;
-    Manager()->Multiplayer_points = 100;
-    server = std::make_unique<server::EnetServer>(server::Limits{}, "", "127.0.0.1", 0, [](const std::string&) {});
-    sdk::RoomClient& game = sdk::RealtimeClient::Instance();
-    game.Settings() = Settings();
-    game.SetNickName("Ann (Rank 5)");
-    game.ConnectUsingSettings();
-    ASSERT_TRUE(Until([&] { return game.IsConnected(); }));
-    sdk::RoomOptions two;
-    two.MaxPlayers = 2;
-    game.CreateRoom("Duel", two);
-    ASSERT_TRUE(Until([&] { return game.InRoom(); }));
-    other = std::make_unique<sdk::RoomClient>(Settings());
-    other->SetNickName("Bob (Rank 3)");
-    other->ConnectUsingSettings();
-    ASSERT_TRUE(Until([&] { return other->IsConnected(); }));
-    other->JoinRoom("Duel");
-    ASSERT_TRUE(Until([&] { return other->InRoom() && game.CurrentRoom()->PlayerCount() == 2; }));
-
-    Engine::Get().LoadSceneNow("Track_5");
-    Frames(1);
-    bike = GameObject::Find("Motorcycle_root(Clone)");
-    ASSERT_NE(bike, nullptr) << "the room made the player's bike";
-    ASSERT_TRUE(bike->GetComponent<sdk::NetworkView>()->IsMine());
-    Transform* spawn = GameObject::FindWithTag("Spawn_point")->transform();
-    EXPECT_LT(Vector3::Distance(bike->transform()->position(), spawn->position() + spawn->right() * 4.0f), 0.01f)
-        << "the room's creator starts on the right";
-
-    other->Instantiate("Motorcycle_root", spawn->position() - spawn->right() * 4.0f, spawn->rotation());
-    GameObject* remote = nullptr;
-    ASSERT_TRUE(Until([&] { return (remote = GameObject::Find("Motorcycle_root(Opponent)")) != nullptr; }));
-    ASSERT_FALSE(remote->GetComponent<sdk::NetworkView>()->IsMine());
+    Two_riders_in_a_room();
+    ASSERT_FALSE(HasFatalFailure());
     auto* net = remote->GetComponent<Bike_network>();
     EXPECT_TRUE(remote->CompareTag("Obstacle"));
     auto* body = remote->GetComponent<Rigidbody>();
@@ -166,6 +178,14 @@ TEST_F(Remote_bike, TheOpponentsCopyIsAShellMovedByTheRoomAndTheStartIsBookedOnc
     EXPECT_TRUE(net->Tail_particles->isPlaying());
     EXPECT_TRUE(net->rotateWheels->enabled());
     EXPECT_TRUE(bike->GetComponent<Cauge_scipt>()->enabled()) << "the player's own gauge stays on";
+
+    // The room's master is put back 4 m ahead of each checkpoint, the other rider 4 m behind.
+    GameObject* checkpoint = GameObject::FindGameObjectsWithTag("Chackpoint").front();
+    bike->GetComponent<Checkpoint_system>()->OnTriggerEnter(checkpoint->GetComponent<Collider>());
+    Transform* at = checkpoint->transform();
+    EXPECT_LT(Vector3::Distance(bike->GetComponent<Accelaration>()->Motorcycle_original_position,
+                                at->position() + at->forward() * 4.0f),
+              0.01f);
 
     // The start event books the race once, however many arrive.
     Bike_network* own = bike->GetComponent<Bike_network>();
@@ -218,4 +238,37 @@ TEST_F(Remote_bike, QuickConnectMakesTheBikeHereAloneAndThroughTheRoomOnline)
     GameObject* bike_made = GameObject::Find("Motorcycle_root(Clone)");
     ASSERT_NE(bike_made, nullptr);
     EXPECT_TRUE(bike_made->GetComponent<sdk::NetworkView>()->IsMine());
+}
+
+TEST_F(Remote_bike, TheOpponentsColoursReachItsCopyTheChatComesBackAndLeavingEndsInTheLobby)
+{
+    Two_riders_in_a_room();
+    ASSERT_FALSE(HasFatalFailure());
+    Bike_network* own = bike->GetComponent<Bike_network>();
+    sdk::EventData colour;
+    colour.Code = Room_events::Colour;
+    colour.CustomData = {std::int32_t{8}};
+    own->OnEvent(colour);
+    // The opponent's theme is in the second set of materials, which its copy wears.
+    Bike_customizer* paint = own->bike_customizer;
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->Bike2_main_colour->color, Color(paint->Bike_main_color_value));
+    Bike_customizer* remote_paint = remote->GetComponent<Bike_network>()->bike_customizer;
+    ASSERT_FALSE(remote_paint->Main_colors.empty());
+    EXPECT_EQ(remote_paint->Main_colors[0]->sharedMaterial(), paint->Bike2_main_colour);
+    EXPECT_NE(bike->GetComponent<Bike_customizer>()->Main_colors[0]->sharedMaterial(), paint->Bike2_main_colour)
+        << "the player's own bike keeps its paint";
+
+    // Chat goes to everyone in the room, the sender too.
+    Cauge_scipt* gauge_of_own = bike->GetComponent<Cauge_scipt>();
+    gauge_of_own->chatInputField->SetText("gg");
+    gauge_of_own->sendMessage();
+    ASSERT_TRUE(Until([&] { return gauge_of_own->chatMessage->text == "Chat: gg"; }));
+
+    // Every way out of an online race leaves the room and ends in the lobby.
+    FindObjectOfType<Game_network_manager>()->LeaveRoom();
+    ASSERT_TRUE(Until([&] { return SceneManager::activeSceneName() == "Loading_screen"; }));
+    EXPECT_EQ(Manager()->Scene_name_to_loader, "Launcher");
+    EXPECT_EQ(Manager()->Last_scene_name, "Launcher");
+    EXPECT_TRUE(sdk::RealtimeClient::Instance().IsConnected()) << "the connection stays";
 }

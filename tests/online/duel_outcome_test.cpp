@@ -4,6 +4,7 @@
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "race/Finished_panel_script.h"
 #include "race/Room_events.h"
 #include "support/Lap_race.h"
 
@@ -129,4 +130,47 @@ TEST_F(Duel, ChatLinesGoToTheRoomAndTheLastOneShows)
     gauge->chatInputField->SetText("rematch?");
     gauge->sendMessage();
     EXPECT_EQ(gauge->chatInputField->text(), "") << "the field empties once sent";
+}
+
+TEST_F(Duel, OnlineEachRiderIsPutBackInALaneOfItsOwn)
+{
+    // Here the rider is not the room's master (there is no room): 4 m behind each checkpoint.
+    Open_race(false, true);
+    GameObject* checkpoint = checkpoints[1];
+    Transform* at = checkpoint->transform();
+    Enter(checkpoint);
+    EXPECT_LT(Vector3::Distance(drive->Motorcycle_original_position, at->position() - at->forward() * 4.0f), 0.01f);
+}
+
+TEST_F(Duel, TheResultsPanelPaysTheDuelsResultWhenItsLineIsDue)
+{
+    struct Case { bool decided, won; const char* line; int coins; const char* bonus; } cases[] = {
+        {true, true, "You won!", 5000, "Winner Bonus: 5000$"},
+        {true, false, "You lost!", 2500, "Race Finished Bonus: 2500$"},
+        {false, false, "", 0, ""},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.line);
+        Open_race(true, true);
+        const int coins = Manager()->Coins;
+        // Hidden before the race, where a search by name does not reach it.
+        GameObject* shown = nullptr;
+        for (Transform* child : GameObject::Find("Results_canvas")->transform()->children())
+            if (child->gameObject()->name == "Track_finished_panel") shown = child->gameObject();
+        ASSERT_NE(shown, nullptr);
+        shown->SetActive(true);
+        auto* panel = FindObjectOfType<Finished_panel_script>();
+        ASSERT_NE(panel, nullptr);
+        panel->Show_results();
+        // The duel is decided 2.5 s after the last lap, inside the panel's first wait.
+        Seconds(2.5f);
+        gauge->Winner_decided = c.decided;
+        gauge->Win_or_lose = c.won;
+        Seconds(1.1f);
+        EXPECT_EQ(panel->Multiplayer_winner->text, c.line);
+        EXPECT_EQ(Manager()->Coins, coins + c.coins);
+        Seconds(5);
+        EXPECT_EQ(panel->Finished_bonus->text, c.bonus);
+        EXPECT_EQ(Manager()->Coins, coins + c.coins) << "paid once";
+    }
 }

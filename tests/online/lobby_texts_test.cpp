@@ -3,6 +3,7 @@
 
 #include "game/Game_manager.h"
 #include "online/Lobby_texts.h"
+#include "online/Room_service.h"
 #include "game/Rank_ladder.h"
 #include "support/Game_fixture.h"
 
@@ -78,5 +79,23 @@ TEST_F(Win_award, APromotionByTheAwardIsFollowedByTheAwardOfTheNewRank)
         Rank_ladder::Award_win_points(g);
         EXPECT_EQ(g.Multiplayer_rank, c.rank_after) << c.rank << "/" << c.points;
         EXPECT_EQ(g.Multiplayer_points, c.points_after) << c.rank << "/" << c.points;
+    }
+}
+
+TEST(Room_service, TheServerFlagTakesHostAndPortOnly)
+{
+    struct Case { const char* text; bool ok; const char* host; int port; } cases[] = {
+        {"127.0.0.1:7350", true, "127.0.0.1", 7350}, {"rooms.example.org:1", true, "rooms.example.org", 1},
+        {"127.0.0.1", false, "", 0},                 {":7350", false, "", 0},
+        {"127.0.0.1:", false, "", 0},                {"127.0.0.1:0", false, "", 0},
+        {"127.0.0.1:65536", false, "", 0},           {"127.0.0.1:73x0", false, "", 0},
+    };
+    for (auto c : cases) {
+        std::string host;
+        std::uint16_t port = 0;
+        EXPECT_EQ(Room_service::Parse_address(c.text, host, port), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(host, c.host);
+        EXPECT_EQ(port, c.port);
     }
 }

@@ -8,6 +8,7 @@
 #include "support/Screen_checks.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
+#include "sdk/gameservices/Game_services_client.h"
 #include "support/Game_fixture.h"
 
 using namespace kv;
@@ -29,11 +30,14 @@ TEST_F(Menu_layout, ButtonsFitAndStayApartOnEveryPhoneShape)
 {
     struct Screen_shape { int w, h; } shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}, {2960, 1440}};
     const std::string scenes[] = {Scene_names::Main_menu, Scene_names::Select_track, Scene_names::Customize_bike,
-                                  Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher};
+                                  Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher,
+                                  Scene_names::Leaderboards};
     for (const std::string& scene : scenes)
         for (auto shape : shapes) {
             SCOPED_TRACE(scene + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h));
             Restart();
+            // Signed in, the menu shows its leaderboards button too.
+            gameservices::Local()->Accept_sign_in = true;
             Screen::SetSize(shape.w, shape.h);
             Boot();
             ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
@@ -88,7 +92,8 @@ TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
     // between them show every squeeze a text meets.
     struct Screen_shape { int w, h; } shapes[] = {{1024, 768}, {2400, 1080}};
     const std::string scenes[] = {Scene_names::Main_menu, Scene_names::Select_track, Scene_names::Customize_bike,
-                                  Scene_names::Loot_box_scene, Scene_names::Challenges};
+                                  Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher,
+                                  Scene_names::Leaderboards};
     for (const std::string& scene : scenes)
         for (auto shape : shapes) {
             std::string where = scene + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
@@ -103,7 +108,8 @@ TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
             Frames(2);
             // Through every track, bike or challenge the screen can show.
             GameObject* next = GameObject::Find("Right_button");
-            for (int page = 0; page < (next ? 11 : 1); ++page) {
+            const int pages = !next ? 1 : scene == Scene_names::Customize_bike ? 11 : 5;
+            for (int page = 0; page < pages; ++page) {
                 Expect_texts_fit(where + " page " + std::to_string(page));
                 // Nothing drawn over the letters of a shown text (an arrow on a time, a panel
                 // on a name).

@@ -2,8 +2,10 @@
 
 #include <fstream>
 
+#include "engine/core/FindNeighbour.h"
 #include "game/Game_manager.h"
 #include "scenes/Scene_registry.h"
+#include "sdk/gameservices/Game_services_client.h"
 
 void Game_fixture::SetUp()
 {
@@ -15,16 +17,27 @@ void Game_fixture::SetUp()
     Restart();
 }
 
+// A component that did not find the object it is wired to means a scene built wrongly.
+static void Expect_no_missing_neighbour()
+{
+    for (const std::string& line : kv::Log::Lines())
+        if (line.starts_with(kv::kMissingNeighbour)) ADD_FAILURE() << line;
+}
+
 void Game_fixture::Restart()
 {
+    Expect_no_missing_neighbour();
     kv::Engine::Reset();
     kv::Log::SetEcho(false);
     kv::Application::SetPersistentDataPath(dir_.string());
     Register_game_scenes();
+    // No test reaches for a game-services server unless it installs a client for one.
+    gameservices::Install(std::make_unique<gameservices::Local_client>());
 }
 
 void Game_fixture::TearDown()
 {
+    Expect_no_missing_neighbour();
     kv::Engine::Reset();
     std::filesystem::remove_all(dir_);
 }

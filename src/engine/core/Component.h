@@ -59,6 +59,11 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // A component of a lower order runs each of a frame's hooks (Start, FixedUpdate, Update,
+    // LateUpdate, OnGUI) before one of a higher order; equal orders run in creation order.
+    // Set in the scene where one part must come before another. Awake is always at once.
+    int executionOrder() const { return executionOrder_; }
+    void SetExecutionOrder(int order);
     bool isActiveAndEnabled() const;
 
     template <class T>
@@ -77,6 +82,7 @@ private:
     // Whether the type overrides any per-frame hook; a plain data component (a mesh, a
     // collider, a layout rectangle) is left out of the frame loop altogether.
     bool runsEachFrame_ = true;
+    int executionOrder_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/Object_names.h"
 #include "scenes/track/Centre_line.h"
 #include "scenes/track/Track_data.h"
 #include "scenes/track/Track_shape.h"
@@ -92,8 +93,8 @@ GameObject* Build_finish_line(const Track_data& t, const Centre_line& line)
 {
     if (!t.laps) return nullptr;
     Line_sample s = line.At(t.finish);
-    GameObject* finish = GameObject::Create("Lap_finish_line");
-    finish->tag = "Lap_finish_line";
+    GameObject* finish = GameObject::Create(Object_tags::Lap_finish_line);
+    finish->tag = Object_tags::Lap_finish_line;
     finish->transform()->SetPosition(s.position + Vector3{0, 0.05f, 0});
     finish->transform()->SetEulerAngles({0, Checkpoint_yaw(s.heading), 0});
     Add_trigger(finish, 2 * Road_half_extent(t.road_width, t.verge) + 6);
@@ -128,8 +129,8 @@ GameObject* Build_finish_line(const Track_data& t, const Centre_line& line)
 GameObject* Build_spawn_point(const Track_data& t, const Centre_line& line)
 {
     Line_sample s = line.At(t.finish - t.spawn_behind);
-    GameObject* spawn = GameObject::Create("Spawn_point");
-    spawn->tag = "Spawn_point";
+    GameObject* spawn = GameObject::Create(Object_tags::Spawn_point);
+    spawn->tag = Object_tags::Spawn_point;
     // The bike's nose is its +Z: created here it faces along the road.
     spawn->transform()->SetPosition(s.position + Vector3{0, 0.02f, 0});
     spawn->transform()->SetEulerAngles({0, Heading_yaw(s.heading), 0});
@@ -159,7 +160,7 @@ GameObject* Build_start_gantry(const Track_data& t, const Centre_line& line)
 {
     Line_sample s = line.At(t.finish + t.gantry);
     const float outer = Road_half_extent(t.road_width, t.verge), post_x = outer + 1.0f, top = 7.0f;
-    GameObject* gantry = GameObject::Create("Traffic_lights");
+    GameObject* gantry = GameObject::Create(Object_names::Traffic_lights);
     gantry->transform()->SetPosition(s.position);
     // +Z along the road: riders come from -Z and see the lamps' front.
     gantry->transform()->SetEulerAngles({0, Heading_yaw(s.heading), 0});
