@@ -135,6 +135,7 @@ bool GameApp::Should_stop() const
 bool GameApp::Connected_or_connecting()
 {
     if (kv::sdk::RealtimeClient::IsConnected()) return true;
+    if (!Online_race()) return false;
     // A connection under way runs on the wall clock too: its time-outs are real seconds.
     auto* lobby = kv::FindObjectOfType<Launcher>();
     auto* quick = kv::FindObjectOfType<Fast_connect>();
