@@ -1,15 +1,16 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <map>
+#include <limits>
 #include <sstream>
 
 #include "app/Ui_driver.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Inspector.h"
 
 namespace {
@@ -52,6 +53,28 @@ bool Is_number(const std::string& s)
     return !s.empty() && end && *end == '\0';
 }
 
+// Script values go to float and int fields: each must be finite and fit its type, so that
+// running the line can never fail on a conversion.
+bool Is_float(const std::string& s)
+{
+    char* end = nullptr;
+    errno = 0;
+    float v = std::strtof(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && errno != ERANGE && std::isfinite(v);
+}
+
+bool Is_int(const std::string& s)
+{
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0' && errno != ERANGE && v >= std::numeric_limits<int>::min() &&
+           v <= std::numeric_limits<int>::max();
+}
+
+float Float(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
+bool Is_seconds(const std::string& s) { return Is_float(s) && Float(s) >= 0; }
+
 // Text after the first `skip` words of the line, unquoted if it is one quoted word.
 std::string Rest_of_line(const std::string& line, int skip)
 {
@@ -71,14 +94,18 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a)
 {
     auto need = [&](size_t n) { return a.size() == n ? "" : verb + " takes " + std::to_string(n) + " argument(s)"; };
     if (verb == "wait") {
-        if (a.size() == 1) return Is_number(a[0]) ? "" : "wait needs seconds or 'scene NAME'";
+        if (a.size() == 1) return Is_seconds(a[0]) ? "" : "wait needs seconds (a number from 0) or 'scene NAME', not '" + a[0] + "'";
         if (a.size() == 2 && a[0] == "scene") return "";
         return "wait needs seconds or 'scene NAME'";
     }
     if (verb == "click" || verb == "hold" || verb == "release" || verb == "print") return need(1);
-    if (verb == "slider" || verb == "dropdown") {
+    if (verb == "slider") {
         if (auto e = need(2); !e.empty()) return e;
-        return Is_number(a[1]) ? "" : verb + " needs a number, not '" + a[1] + "'";
+        return Is_float(a[1]) ? "" : "slider needs a number, not '" + a[1] + "'";
+    }
+    if (verb == "dropdown") {
+        if (auto e = need(2); !e.empty()) return e;
+        return Is_int(a[1]) ? "" : "dropdown needs a whole number, not '" + a[1] + "'";
     }
     if (verb == "toggle") {
         if (auto e = need(2); !e.empty()) return e;
@@ -89,11 +116,11 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a)
     if (verb == "touch") {
         if (auto e = need(3); !e.empty()) return e;
         if (a[0] != "down" && a[0] != "move" && a[0] != "up") return "touch needs down, move or up";
-        return Is_number(a[1]) && Is_number(a[2]) ? "" : "touch needs two numbers";
+        return Is_float(a[1]) && Is_float(a[2]) ? "" : "touch needs two numbers";
     }
     if (verb == "tilt") {
         if (auto e = need(3); !e.empty()) return e;
-        return std::all_of(a.begin(), a.end(), Is_number) ? "" : "tilt needs three numbers";
+        return std::all_of(a.begin(), a.end(), Is_float) ? "" : "tilt needs three numbers";
     }
     if (verb == "key") {
         if (a.size() < 2 || (a[0] != "down" && a[0] != "up" && a[0] != "press")) return "key needs down, up or press and a key";
@@ -154,14 +181,13 @@ std::unique_ptr<ScriptRunner> ScriptRunner::FromText(const std::string& text, st
 
 std::unique_ptr<ScriptRunner> ScriptRunner::FromFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the script " + path;
+    std::string why;
+    auto bytes = kv::Files::Read(path, &why);
+    if (!bytes) {
+        error = "cannot read the script " + path + ": " + why;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), error);
+    return FromText(std::string(bytes->begin(), bytes->end()), error);
 }
 
 void ScriptRunner::Fail(const Command& c, const std::string& why)
@@ -219,7 +245,7 @@ bool ScriptRunner::Execute(const Command& c)
             wait_scene_deadline_ = now + Scene_timeout;
             waiting_command_ = &c;
         } else {
-            wait_until_ = now + std::strtod(a[0].c_str(), nullptr);
+            wait_until_ = now + Float(a[0]);
             if (wait_until_ <= now) wait_until_ = 0;
         }
         return false;
@@ -236,11 +262,11 @@ bool ScriptRunner::Execute(const Command& c)
         return true;
     }
     if (c.verb == "tilt") {
-        kv::InputFeed::SetAcceleration({std::stof(a[0]), std::stof(a[1]), std::stof(a[2])});
+        kv::InputFeed::SetAcceleration({Float(a[0]), Float(a[1]), Float(a[2])});
         return true;
     }
     if (c.verb == "touch") {
-        kv::Vector2 p{std::stof(a[1]), std::stof(a[2])};
+        kv::Vector2 p{Float(a[1]), Float(a[2])};
         if (a[0] == "down") kv::InputFeed::TouchDown(0, p);
         else if (a[0] == "move") kv::InputFeed::TouchMove(0, p);
         else kv::InputFeed::TouchUp(0, p);
@@ -276,9 +302,9 @@ bool ScriptRunner::Execute(const Command& c)
     if (c.verb == "click") ok = Ui_driver::Click(a[0], Finger_for(a[0]), error);
     else if (c.verb == "hold") ok = Ui_driver::Press(a[0], Finger_for(a[0]), error);
     else if (c.verb == "release") ok = Ui_driver::Release(a[0], Finger_for(a[0]), error);
-    else if (c.verb == "slider") ok = Ui_driver::Set_slider(a[0], std::stof(a[1]), error);
+    else if (c.verb == "slider") ok = Ui_driver::Set_slider(a[0], Float(a[1]), error);
     else if (c.verb == "toggle") ok = Ui_driver::Set_toggle(a[0], a[1] == "on", error);
-    else if (c.verb == "dropdown") ok = Ui_driver::Set_dropdown(a[0], std::stoi(a[1]), error);
+    else if (c.verb == "dropdown") ok = Ui_driver::Set_dropdown(a[0], std::atoi(a[1].c_str()), error);
     else if (c.verb == "type") ok = Ui_driver::Type(a[0], a[1], error);
     if (!ok) {
         Fail(c, error);

@@ -21,8 +21,12 @@ public:
 
     GameObject* create(std::string name, Transform* parent);
     void markDestroyed(GameObject* object);
+    // Destroys at once; while frees are held the memory waits for the release, so a frame
+    // or a walk that still holds the object's pointer never reads freed memory.
     void destroyNow(GameObject* object);
     void flushDestroyed();
+    void holdFrees() { ++holdFrees_; }
+    void releaseFrees();
     // Removes every object not kept across loads.
     void unloadScene();
 
@@ -40,7 +44,7 @@ public:
     // frames and made again only after something was added, removed, started, enabled,
     // disabled, activated or deactivated.
     const std::vector<Component*>& liveComponents() const;
-    void forEachLiveComponent(const std::function<void(Component&)>& call) const;
+    void forEachLiveComponent(const std::function<void(Component&)>& call);
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Something that decides which components run has changed (a re-parenting, say).
@@ -59,6 +63,7 @@ private:
     std::vector<Component*> pendingStart_;
     bool hasDestroyed_ = false;
     int buildDepth_ = 0;
+    int holdFrees_ = 0;
 };
 
 }  // namespace kv
