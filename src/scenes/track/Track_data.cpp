@@ -361,7 +361,7 @@ Track_load_result Parse_track_json(const std::string& text, const std::string& f
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
         return {std::nullopt, file + ": (file): not valid JSON: " + e.what()};
     }
     try {
