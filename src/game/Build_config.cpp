@@ -94,24 +94,26 @@ Build_config Build_config::FromJson(const std::string& text)
     return c;
 }
 
+Build_config Build_config::Read(const std::string& path)
+{
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) return Build_config{};
+    std::string why;
+    auto bytes = kv::Files::Read(path, &why);
+    if (!bytes) {
+        kv::Log::Write("Configuration " + path + " could not be read (" + why + "); using the built-in values");
+        return Build_config{};
+    }
+    try {
+        return FromJson(std::string(bytes->begin(), bytes->end()));
+    } catch (const std::exception& e) {
+        kv::Log::Write("Configuration " + path + " could not be read (" + e.what() + "); using the built-in values");
+        return Build_config{};
+    }
+}
+
 const Build_config& Build_config::Get()
 {
-    static const Build_config config = [] {
-        std::string path = kv::Application::assetsPath() + "/config.json";
-        std::error_code missing;
-        if (!std::filesystem::exists(path, missing)) return Build_config{};
-        std::string why;
-        auto bytes = kv::Files::Read(path, &why);
-        if (!bytes) {
-            kv::Log::Write("Configuration " + path + " could not be read (" + why + "); using the built-in values");
-            return Build_config{};
-        }
-        try {
-            return FromJson(std::string(bytes->begin(), bytes->end()));
-        } catch (const std::exception& e) {
-            kv::Log::Write("Configuration " + path + " could not be read (" + e.what() + "); using the built-in values");
-            return Build_config{};
-        }
-    }();
+    static const Build_config config = Read(kv::Application::assetsPath() + "/config.json");
     return config;
 }

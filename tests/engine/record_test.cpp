@@ -47,3 +47,15 @@ TEST(Record, RefusesForeignTruncatedAndMisshapenRecords)
             << "cut at " << cut;
     }
 }
+
+TEST(Record, AMismatchSaysWhichTypesDiffer)
+{
+    auto bytes = sample();
+    RecordReader r(bytes, "Sample");
+    try {
+        r.Float("Coins");
+        FAIL() << "read an int as a float";
+    } catch (const RecordError& e) {
+        EXPECT_STREQ(e.what(), "expected field Coins (float), found Coins (int)");
+    }
+}

@@ -84,7 +84,7 @@ void PlayerPrefs::DeleteAll() { state().values.clear(); Save(); }
 void PlayerPrefs::Save()
 {
     nlohmann::json json = nlohmann::json::object();
-    for (auto& [key, v] : state().values) std::visit([&](auto& x) { json[key] = x; }, v);
+    for (auto& entry : state().values) std::visit([&](auto& x) { json[entry.first] = x; }, entry.second);
     std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!Files::WriteAtomically(prefsPath(), std::vector<unsigned char>(text.begin(), text.end())))
         Log::Write("Stored settings could not be written to " + prefsPath());
