@@ -29,5 +29,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
+# The browser build and its phone test, where the machine has emcc and Chromium.
+if command -v emcc >/dev/null && command -v chromium >/dev/null; then
+  WEB_BUILD_JOBS="$jobs" web/build.sh
+  node tests/web/phone_test.mjs build/web/site build/web/test-output
+else
+  echo "SKIPPED: the browser test needs emcc and chromium (scripts/install-deps installs them)"
+fi
+
 # --- Fuzzing: every fuzz target for a few seconds when clang is installed (fuzz/run.sh). ---
 fuzz/run.sh "${KORVANE_FUZZ_SECONDS:-10}"

@@ -4,10 +4,10 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
+#include "bike/Check_road.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Slider.h"
-#include "race/Check_road.h"
 #include "scenes/Scene_registry.h"
 
 namespace {

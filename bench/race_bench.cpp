@@ -8,17 +8,17 @@
 #include <filesystem>
 
 #include "app/GameApp.h"
+#include "bike/Accelaration.h"
+#include "bike/Check_road.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "race/Autopilot.h"
-#include "race/Check_road.h"
-#include "race/Checkpoint_system.h"
-#include "race/Ghost_recorder.h"
-#include "bike/Accelaration.h"
 #include "game/Game_manager.h"
 #include "game/Run_options.h"
+#include "race/Autopilot.h"
+#include "race/Checkpoint_system.h"
+#include "race/Ghost_recorder.h"
 #include "scenes/Scene_registry.h"
 
 namespace {

@@ -32,6 +32,15 @@ GameApp::~GameApp() = default;
 
 int GameApp::Run(kv::Platform& platform)
 {
+    if (int code = Start(platform)) return code;
+    while (Step()) {
+    }
+    return Finish();
+}
+
+int GameApp::Start(kv::Platform& platform)
+{
+    platform_ = &platform;
     std::string dataDir = options_.dataDir.empty() ? Default_data_dir() : options_.dataDir;
     if (!kv::Files::CreateDirectories(dataDir)) {
         std::fprintf(stderr, "korvane: cannot create the data folder %s\n", dataDir.c_str());
@@ -59,34 +68,39 @@ int GameApp::Run(kv::Platform& platform)
         return 2;
     }
 
-    kv::Engine& engine = kv::Engine::Get();
-    engine.LoadSceneNow(Scene_names::Boot);
+    kv::Engine::Get().LoadSceneNow(Scene_names::Boot);
     started_at_ = kv::Time::unscaledTimeAsDouble();
-    int exitCode = 0;
-    while (true) {
-        if (!platform.pumpEvents()) break;
-        float dt = platform.nextFrameDelta();
-        Jump_to_scene_once_menu_is_open();
-        if (script_) script_->Before_frame();
-        engine.Tick(dt);
-        ++frames_;
-        platform.present();
-        if (script_) {
-            script_->After_frame();
-            if (script_->Failed()) {
-                exitCode = 1;
-                break;
-            }
+    return 0;
+}
+
+bool GameApp::Step()
+{
+    if (!platform_->pumpEvents()) return false;
+    float dt = platform_->nextFrameDelta();
+    Jump_to_scene_once_menu_is_open();
+    if (script_) script_->Before_frame();
+    kv::Engine::Get().Tick(dt);
+    ++frames_;
+    platform_->present();
+    if (script_) {
+        script_->After_frame();
+        if (script_->Failed()) {
+            exitCode_ = 1;
+            return false;
         }
-        if (Should_stop()) break;
     }
-    if (!options_.screenshotFile.empty() && !platform.saveScreenshot(options_.screenshotFile)) {
+    return !Should_stop();
+}
+
+int GameApp::Finish()
+{
+    if (!options_.screenshotFile.empty() && !platform_->saveScreenshot(options_.screenshotFile)) {
         std::fprintf(stderr, "korvane: no picture to capture on this platform\n");
-        exitCode = exitCode ? exitCode : 1;
+        exitCode_ = exitCode_ ? exitCode_ : 1;
     }
-    engine.NotifyApplicationQuit();
-    if (!options_.reportFile.empty() && !Write_report()) exitCode = exitCode ? exitCode : 1;
-    return exitCode;
+    kv::Engine::Get().NotifyApplicationQuit();
+    if (!options_.reportFile.empty() && !Write_report()) exitCode_ = exitCode_ ? exitCode_ : 1;
+    return exitCode_;
 }
 
 bool GameApp::Should_stop() const

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game: sets up the engine for this run, boots the first scene, and drives frames
-// on a platform until the run's end (duration, script, or quit).
+// on a platform one at a time until the run's end (duration, script, or quit). The platform's
+// own main owns the loop, so a browser can call Step from its frame callback.
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -12,7 +13,13 @@ class GameApp {
 public:
     explicit GameApp(CommandLine options);
     ~GameApp();
-    // Returns the process exit code.
+    // Sets up the engine and boots the first scene; 0, or the exit code of a run that cannot start.
+    int Start(kv::Platform& platform);
+    // One frame; false once the run is over (or a script failed).
+    bool Step();
+    // Screenshot, quit notification and report; returns the process exit code.
+    int Finish();
+    // Start, Step until done, Finish: the loop of the desktop and headless runs.
     int Run(kv::Platform& platform);
 
 private:
@@ -21,10 +28,12 @@ private:
     bool Write_report() const;
 
     CommandLine options_;
+    kv::Platform* platform_ = nullptr;
     std::unique_ptr<ScriptRunner> script_;
     bool scene_jump_done_ = false;
     double started_at_ = 0;
     long frames_ = 0;
+    int exitCode_ = 0;
 };
 
 // The default data folder: $XDG_DATA_HOME/korvane, else ~/.local/share/korvane.

@@ -30,7 +30,8 @@ T* Find_widget(const std::string& object, const char* kind, std::string& error)
     return widget;
 }
 
-// Where a finger lands to touch the widget: the middle of its rectangle on the screen.
+}  // namespace
+
 bool Centre_of(const std::string& object, kv::Vector2& centre, std::string& error)
 {
     auto* graphic = Find_widget<kv::Graphic>(object, "widget", error);
@@ -43,8 +44,6 @@ bool Centre_of(const std::string& object, kv::Vector2& centre, std::string& erro
     centre = {r.x + r.width / 2, r.y + r.height / 2};
     return true;
 }
-
-}  // namespace
 
 bool Click(const std::string& object, int finger, std::string& error)
 {

@@ -3,8 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/math/Vector.h"
+
 namespace Ui_driver {
 
+// Where a finger lands to touch the widget: the middle of its rectangle, in screen pixels.
+bool Centre_of(const std::string& object, kv::Vector2& centre, std::string& error);
 bool Click(const std::string& object, int finger, std::string& error);
 bool Press(const std::string& object, int finger, std::string& error);
 bool Release(const std::string& object, int finger, std::string& error);

@@ -1,22 +1,22 @@
 #include "bike/Accelaration.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "bike/Check_road.h"
+#include "bike/Race_start.h"
 #include "controls/Digital_buttons.h"
 #include "controls/Slider_script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Gui.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
 #include "game/Game_manager.h"
 #include "game/Sound_manager.h"
-#include "race/Check_road.h"
-#include "race/Traffic_lights.h"
 #include "sdk/multiplayer/RealtimeClient.h"
 
 namespace {
@@ -27,14 +27,6 @@ constexpr float Metres_per_minute_to_kmh = 0.06f;
 constexpr float Ms_to_kmh = 3.6f;
 constexpr float Idle_rpm = 1000;
 
-// Shortest text that reads back as the same float, as the overlay prints numbers.
-std::string Float_text(float v)
-{
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
-
 }  // namespace
 
 void Accelaration::Awake()
@@ -42,7 +34,7 @@ void Accelaration::Awake()
     Motorcycle_rigidbody = GetComponent<kv::Rigidbody>();
     if (kv::GameObject* slider = kv::GameObject::Find("Right_slider")) Rpm_slider = slider->GetComponent<kv::Slider>();
     if (kv::GameObject* lights = kv::GameObject::Find("Traffic_lights"))
-        traffic_lights = lights->GetComponent<Traffic_lights>();
+        traffic_lights = lights->GetComponent<Race_start>();
     // Our own road check first: online, the other rider's bike carries one too.
     check_road = GetComponent<Check_road>();
     if (!check_road) check_road = kv::FindObjectOfType<Check_road>();
@@ -69,7 +61,7 @@ void Accelaration::Start_race()
     race_started_ = true;
     Timer_enabled = true;
     Moving_enabled = true;
-    Time_offset = traffic_lights ? traffic_lights->Timer_offset : 0.0;
+    Time_offset = traffic_lights ? traffic_lights->Race_clock_offset() : 0.0;
 }
 
 float Accelaration::Throttle_value() const { return Rpm_slider ? Rpm_slider->value() : 0.0f; }
@@ -302,7 +294,7 @@ void Accelaration::Update()
         float offset = static_cast<float>(Time_offset);
         // Only ever forward, and only once the lag is worth a visible jump.
         if (t - offset - 0.1f > Clock) {
-            kv::Log::Write("Clock corrected from " + Float_text(Clock) + " to " + Float_text(t - offset));
+            kv::Log::Write("Clock corrected from " + kv::ShortestText(Clock) + " to " + kv::ShortestText(t - offset));
             Clock = t - offset;
         }
     }
@@ -320,7 +312,7 @@ void Accelaration::OnGUI()
         {160, "Target wheel RPM ", Target_wheel_rpm}, {175, "Wheel_slip_percent ", Wheel_slip_percent},
         {200, "Burn out time ", Burnout_time},       {225, "Touch lenght ", Touch_lenght},
     };
-    for (const Row& r : rows) kv::GUI::Label({10, r.y, 200, 20}, r.caption + Float_text(r.value));
+    for (const Row& r : rows) kv::GUI::Label({10, r.y, 200, 20}, r.caption + kv::ShortestText(r.value));
 }
 
 void Accelaration::Inspect(kv::Inspector& in)

@@ -13,9 +13,9 @@ class Slider;
 class Check_road;
 class Digital_buttons;
 class Game_manager;
+class Race_start;
 class Slider_script;
 class Sound_manager;
-class Traffic_lights;
 
 class Accelaration : public kv::Component {
     KV_COMPONENT(Accelaration)
@@ -73,7 +73,7 @@ public:
     // Neighbours, found on waking; any of the scene-level ones may be missing.
     kv::Rigidbody* Motorcycle_rigidbody = nullptr;
     kv::Slider* Rpm_slider = nullptr;
-    Traffic_lights* traffic_lights = nullptr;
+    Race_start* traffic_lights = nullptr;
     Check_road* check_road = nullptr;
     Sound_manager* sound_manager = nullptr;
     Digital_buttons* digital_buttons = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bike/Accelaration.h"
+#include "bike/Check_road.h"
 #include "controls/Digital_buttons.h"
 #include "controls/Slider_script.h"
 #include "controls/Turning_slider_script.h"
@@ -13,7 +14,6 @@
 #include "engine/core/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
-#include "race/Check_road.h"
 
 namespace {
 constexpr float Max_lean = 50;           // degrees at full steering deflection

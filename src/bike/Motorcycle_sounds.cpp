@@ -2,13 +2,13 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
+#include "bike/Check_road.h"
+#include "bike/Rev_gauge.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/physics/Collision.h"
-#include "race/Cauge_scipt.h"
-#include "race/Check_road.h"
 
 namespace {
 constexpr float Loop_change_rpm = 6000;
@@ -19,9 +19,9 @@ constexpr float Full_wind_speed = 300;  // km/h
 void Motorcycle_sounds::Start()
 {
     gauge = kv::GameObject::Find("Gauge_base");
-    if (gauge) gauge_script = gauge->GetComponent<Cauge_scipt>();
+    if (gauge) gauge_script = gauge->GetComponent<Rev_gauge>();
     // The bike's own gauge where the race screen has none of its own.
-    if (!gauge_script) gauge_script = GetComponent<Cauge_scipt>();
+    if (!gauge_script) gauge_script = GetComponent<Rev_gauge>();
     // Our own bike's first: online the other rider's bike carries these too.
     acceleration = GetComponent<Accelaration>();
     if (!acceleration) acceleration = kv::FindObjectOfType<Accelaration>();
@@ -46,7 +46,7 @@ void Motorcycle_sounds::Update()
     }
 
     if (gauge_script && motorcycle_sounds) {
-        float rpm = gauge_script->Gauge_rpm;
+        float rpm = gauge_script->Shown_rpm();
         Choose_engine_loop(rpm);
         Pitch_value = (rpm - Clip_rpm_min) / Loop_span_rpm * 2 + 1;
         motorcycle_sounds->pitch = kv::Mathf::Clamp(Pitch_value, 1.0f, 3.0f);

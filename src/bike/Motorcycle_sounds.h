@@ -10,8 +10,8 @@ class AudioSource;
 }  // namespace kv
 class Accelaration;
 class Bike_turning;
-class Cauge_scipt;
 class Check_road;
+class Rev_gauge;
 
 class Motorcycle_sounds : public kv::Component {
     KV_COMPONENT(Motorcycle_sounds)
@@ -31,7 +31,7 @@ public:
 
     // Found before the first frame.
     kv::GameObject* gauge = nullptr;
-    Cauge_scipt* gauge_script = nullptr;
+    Rev_gauge* gauge_script = nullptr;
     Accelaration* acceleration = nullptr;
     Check_road* check_road = nullptr;
     Bike_turning* bike_turning = nullptr;

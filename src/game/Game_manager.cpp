@@ -14,39 +14,6 @@
 
 namespace {
 
-// The saved fields, copied either way between Game_manager and PlayerData.
-template <class From, class To>
-void Copy_saved_fields(const From& f, To& t)
-{
-    t.Selected_bike_color = f.Selected_bike_color;
-    t.Best_lap_time = f.Best_lap_time;
-    t.Best_total_time = f.Best_total_time;
-    t.Coins = f.Coins;
-    t.Loot_box_count = f.Loot_box_count;
-    t.Owned_bikes = f.Owned_bikes;
-    t.Owned_tracks = f.Owned_tracks;
-    t.Opened_lootboxes = f.Opened_lootboxes;
-    t.Multiplayer_tokens = f.Multiplayer_tokens;
-    t.Use_tilt_controls = f.Use_tilt_controls;
-    t.Invert_throttle = f.Invert_throttle;
-    t.Invert_turning = f.Invert_turning;
-    t.Mute_all_sounds = f.Mute_all_sounds;
-    t.Digital_turning_controls = f.Digital_turning_controls;
-    t.Digital_throttle_controls = f.Digital_throttle_controls;
-    t.Manual_gears = f.Manual_gears;
-    t.Target_fps = f.Target_fps;
-    t.Show_fps_count = f.Show_fps_count;
-    t.Interstitial_ad_counter = f.Interstitial_ad_counter;
-    t.Challenges_accomplished = f.Challenges_accomplished;
-    t.Game_version_code = f.Game_version_code;
-    t.Track_played_counter = f.Track_played_counter;
-    t.Multiplayer_wins = f.Multiplayer_wins;
-    t.Multiplayer_losses = f.Multiplayer_losses;
-    t.Multiplayer_rank = f.Multiplayer_rank;
-    t.Multiplayer_points = f.Multiplayer_points;
-    t.gameIsRated = f.gameIsRated;
-}
-
 constexpr std::array<const char*, 11> kBikeNames{
     "Electric blue", "Midnight black", "Lambo yellow", "Red devil", "Military green", "Green light",
     "Blue light",    "Orange",         "Super chrome", "24k gold",  "Violet"};
@@ -135,9 +102,7 @@ bool Game_manager::Keep_usable_save()
 
 PlayerData Game_manager::To_player_data() const
 {
-    PlayerData data;
-    Copy_saved_fields(*this, data);
-    return data;
+    return *this;
 }
 
 void Game_manager::Save()
@@ -161,7 +126,7 @@ void Game_manager::Load()
     }
     for (const std::string& line : Repair_player_record(data, To_player_data()))
         kv::Log::Write("Load: repaired " + line);
-    Copy_saved_fields(data, *this);
+    static_cast<PlayerData&>(*this) = data;
     kv::Log::Write("Load");
     kv::Application::SetTargetFrameRate(Target_fps);
 }
@@ -214,38 +179,12 @@ void Game_manager::OnDestroy() { kv::sdk::RealtimeClient::Disconnect(); }
 
 void Game_manager::Inspect(kv::Inspector& in)
 {
-    in.Field("Game_version_code", Game_version_code);
     in.Field("Test_version", Test_version);
-    in.Field("Selected_bike_color", Selected_bike_color);
     in.Field("Selected_track_number", Selected_track_number);
-    in.Field("Best_lap_time", Best_lap_time);
-    in.Field("Best_total_time", Best_total_time);
-    in.Field("Track_played_counter", Track_played_counter);
     in.Field("Scene_name_to_loader", Scene_name_to_loader);
     in.Field("Last_scene_name", Last_scene_name);
-    in.Field("Coins", Coins);
-    in.Field("Loot_box_count", Loot_box_count);
-    in.Field("Opened_lootboxes", Opened_lootboxes);
-    in.Field("Multiplayer_tokens", Multiplayer_tokens);
     in.Field("Last_time_played_track", Last_time_played_track);
-    in.Field("Owned_bikes", Owned_bikes);
-    in.Field("Owned_tracks", Owned_tracks);
-    in.Field("Use_tilt_controls", Use_tilt_controls);
-    in.Field("Invert_throttle", Invert_throttle);
-    in.Field("Invert_turning", Invert_turning);
-    in.Field("Mute_all_sounds", Mute_all_sounds);
-    in.Field("Interstitial_ad_counter", Interstitial_ad_counter);
-    in.Field("Target_fps", Target_fps);
-    in.Field("Show_fps_count", Show_fps_count);
-    in.Field("Challenges_accomplished", Challenges_accomplished);
-    in.Field("Digital_turning_controls", Digital_turning_controls);
-    in.Field("Digital_throttle_controls", Digital_throttle_controls);
-    in.Field("Manual_gears", Manual_gears);
     in.Field("Multiplayer_game", Multiplayer_game);
-    in.Field("Multiplayer_wins", Multiplayer_wins);
-    in.Field("Multiplayer_losses", Multiplayer_losses);
-    in.Field("Multiplayer_rank", Multiplayer_rank);
-    in.Field("Multiplayer_points", Multiplayer_points);
     in.Field("UI_lerp_color", UI_lerp_color);
-    in.Field("gameIsRated", gameIsRated);
+    PlayerData::Visit(*this, [&in](const char* name, auto& value) { in.Field(name, value); });
 }

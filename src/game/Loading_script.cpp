@@ -4,14 +4,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Slider.h"
+#include "game/Banner_ads.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
-#include "services/Ads_manager.h"
 
 void Loading_script::Awake()
 {
     game_manager = kv::FindObjectOfType<Game_manager>();
-    ads_manager = kv::FindObjectOfType<Ads_manager>();
+    ads_manager = kv::FindObjectOfType<Banner_ads>();
 }
 
 void Loading_script::Start()

@@ -7,15 +7,15 @@
 #include "engine/core/SceneManager.h"
 
 namespace kv { class Slider; }
+class Banner_ads;
 class Game_manager;
-class Ads_manager;
 
 class Loading_script : public kv::Component {
     KV_COMPONENT(Loading_script)
 public:
     kv::Slider* Loading_bar = nullptr;  // set in the scene
     Game_manager* game_manager = nullptr;
-    Ads_manager* ads_manager = nullptr;
+    Banner_ads* ads_manager = nullptr;
     std::shared_ptr<kv::AsyncOperation> operation;
 
     void Awake() override;

@@ -1,6 +1,5 @@
 #include "menus/Menu_buttons.h"
 
-#include <charconv>
 #include <string>
 
 #include "controls/Digital_buttons.h"
@@ -11,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/ui/Slider.h"
@@ -27,14 +27,6 @@ bool Is_on(const kv::Toggle* toggle, bool fallback) { return toggle ? toggle->is
 void Set_on(kv::Toggle* toggle, bool on)
 {
     if (toggle) toggle->SetIsOn(on);
-}
-
-// A float in its shortest text: 60 shows as "60", 59.5 as "59.5".
-std::string Float_text(float v)
-{
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -82,7 +74,7 @@ void Menu_buttons::Check_earlier_option_values()
 
 void Menu_buttons::Show_fps_slider_value()
 {
-    if (fps_text && fps_slider) fps_text->text = "Target FPS (original 30): " + Float_text(fps_slider->value());
+    if (fps_text && fps_slider) fps_text->text = "Target FPS (original 30): " + kv::ShortestText(fps_slider->value());
 }
 
 void Menu_buttons::Check_options_and_save()

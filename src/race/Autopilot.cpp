@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bike/Accelaration.h"
+#include "bike/Check_road.h"
 #include "controls/Digital_buttons.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Slider.h"
 #include "game/Game_manager.h"
 #include "game/Run_options.h"
-#include "race/Check_road.h"
 #include "race/Checkpoint_system.h"
 #include "race/Track_layout.h"
 

@@ -2,6 +2,7 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
+#include "bike/Check_road.h"
 #include "effects/Fps_count.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
@@ -9,7 +10,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/Game_manager.h"
 #include "race/Cauge_scipt.h"
-#include "race/Check_road.h"
 #include "race/Traffic_lights.h"
 
 namespace {

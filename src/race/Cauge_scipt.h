@@ -4,6 +4,7 @@
 // the gear-shift light (which makes the shift in automatic mode), and the lap list.
 #include <vector>
 
+#include "bike/Rev_gauge.h"
 #include "engine/core/Component.h"
 
 namespace kv {
@@ -15,7 +16,7 @@ class Accelaration;
 class Bike_network;
 class Game_manager;
 
-class Cauge_scipt : public kv::Component {
+class Cauge_scipt : public kv::Component, public Rev_gauge {
     KV_COMPONENT(Cauge_scipt)
 public:
     kv::GameObject* Motorcycle = nullptr;
@@ -39,6 +40,7 @@ public:
     std::vector<kv::Text*> Lap_time_enemy;  // the opponent's rows in a duel
 
     float Gauge_rpm = 0;
+    float Shown_rpm() const override { return Gauge_rpm; }
     bool Flash_cycle = false;
     int Lap_time_array = 0;
     float Best_lap_time = 0;

@@ -10,6 +10,21 @@ struct Ghost_data {
     std::vector<float> best_position_x, best_position_y, best_position_z;
     std::vector<float> best_rotation_x, best_rotation_y, best_rotation_z, best_rotation_w;
 
+    // The one list of the saved fields, in file order.
+    template <class Self, class F>
+    static void Visit(Self& d, F&& field)
+    {
+        field("best_position_x", d.best_position_x);
+        field("best_position_y", d.best_position_y);
+        field("best_position_z", d.best_position_z);
+        field("best_rotation_x", d.best_rotation_x);
+        field("best_rotation_y", d.best_rotation_y);
+        field("best_rotation_z", d.best_rotation_z);
+        field("best_rotation_w", d.best_rotation_w);
+    }
+
+    bool operator==(const Ghost_data&) const = default;
+
     static constexpr const char* Record_type = "Ghost_data";
     kv::Files::Bytes Serialize() const;
     // Throws kv::RecordError when the bytes are not a whole ghost record, or when its lists

@@ -44,9 +44,7 @@ void Ghost_recorder::Clear_current()
 
 void Ghost_recorder::Clear_best()
 {
-    for (auto* list : {&best_position_x, &best_position_y, &best_position_z, &best_rotation_x, &best_rotation_y,
-                       &best_rotation_z, &best_rotation_w})
-        list->clear();
+    static_cast<Ghost_data&>(*this) = Ghost_data{};
 }
 
 void Ghost_recorder::Load_best_lap()
@@ -59,13 +57,7 @@ void Ghost_recorder::Load_best_lap()
         if (!bytes) throw kv::RecordError("the file cannot be opened");
         Ghost_data ghost = Ghost_data::Deserialize(*bytes);
         if (ghost.Samples() == 0) throw kv::RecordError("it holds no samples");
-        best_position_x = ghost.best_position_x;
-        best_position_y = ghost.best_position_y;
-        best_position_z = ghost.best_position_z;
-        best_rotation_x = ghost.best_rotation_x;
-        best_rotation_y = ghost.best_rotation_y;
-        best_rotation_z = ghost.best_rotation_z;
-        best_rotation_w = ghost.best_rotation_w;
+        static_cast<Ghost_data&>(*this) = ghost;
     } catch (const kv::RecordError& e) {
         kv::Log::Write("Ghost file " + path + " not used: " + e.what());
         Clear_best();
@@ -77,16 +69,8 @@ void Ghost_recorder::Load_best_lap()
 
 void Ghost_recorder::Save_best_lap()
 {
-    Ghost_data ghost;
-    ghost.best_position_x = best_position_x;
-    ghost.best_position_y = best_position_y;
-    ghost.best_position_z = best_position_z;
-    ghost.best_rotation_x = best_rotation_x;
-    ghost.best_rotation_y = best_rotation_y;
-    ghost.best_rotation_z = best_rotation_z;
-    ghost.best_rotation_w = best_rotation_w;
     const std::string path = Ghost_file_path();
-    if (!kv::Files::WriteAtomically(path, ghost.Serialize())) kv::Log::Write("Ghost save failed: could not write " + path);
+    if (!kv::Files::WriteAtomically(path, Serialize())) kv::Log::Write("Ghost save failed: could not write " + path);
 }
 
 void Ghost_recorder::Save_best_lap_values()
@@ -158,9 +142,7 @@ void Ghost_recorder::Inspect(kv::Inspector& in)
     in.Field("position_x", position_x);
     in.Field("position_y", position_y);
     in.Field("position_z", position_z);
-    in.Field("best_position_x", best_position_x);
-    in.Field("best_position_y", best_position_y);
-    in.Field("best_position_z", best_position_z);
+    Ghost_data::Visit(*this, [&in](const char* name, auto& list) { in.Field(name, list); });
     in.Field("Frequency", Frequency);
     in.Field("Frequency_checker", Frequency_checker);
     in.Field("Save_point", Save_point);

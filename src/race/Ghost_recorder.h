@@ -7,16 +7,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
+#include "race/Ghost_data.h"
 
 class Accelaration;
 class Game_manager;
 
-class Ghost_recorder : public kv::Component {
+// The best lap's lists are the ghost file's record itself.
+class Ghost_recorder : public kv::Component, public Ghost_data {
     KV_COMPONENT(Ghost_recorder)
 public:
     std::vector<float> position_x, position_y, position_z, rotation_x, rotation_y, rotation_z, rotation_w;
-    std::vector<float> best_position_x, best_position_y, best_position_z;
-    std::vector<float> best_rotation_x, best_rotation_y, best_rotation_z, best_rotation_w;
 
     float Frequency = 1;
     float Frequency_checker = 0;

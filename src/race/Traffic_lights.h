@@ -3,6 +3,7 @@
 // the bike is released. Single-player races run the phases on the game clock; online races
 // run them on the room service's shared clock so that both riders get green together.
 #include "engine/audio/AudioClip.h"
+#include "bike/Race_start.h"
 #include "engine/core/Component.h"
 
 namespace kv {
@@ -10,7 +11,7 @@ class AudioSource;
 }  // namespace kv
 class Accelaration;
 
-class Traffic_lights : public kv::Component {
+class Traffic_lights : public kv::Component, public Race_start {
     KV_COMPONENT(Traffic_lights)
 public:
     kv::AudioClipPtr beep1, beep2;  // set in the scene: yellow phases, green
@@ -30,6 +31,7 @@ public:
     int Traffic_ligths_network_phase = 0;
     float light_delay = 4;
     double Timer_offset = 4.0;
+    double Race_clock_offset() const override { return Timer_offset; }
 
     void Start_countdown();
     void Start_network_countdown(double starttime);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DynamicGI.h"
 #include "engine/render/Light.h"
@@ -221,7 +222,9 @@ Track_scene Build_track(const Track_data& t)
     auto ground = kv::Material::Create("Terrain");
     ground->SetFloat("_Glossiness", 0.05f);
     Build_land_tiles(scene.terrain, land, ground);
-    scene.terrain->AddComponent<kv::MeshCollider>()->SetMesh(land.vertices(), land.indices());
+    // A height field: no tree of triangles to build, and the same cells as the tiles draw.
+    scene.terrain->AddComponent<kv::TerrainCollider>()->SetHeights(land.columns(), land.rows(), land.heights(), Terrain::Cell,
+                                                                   land.min());
 
     Scenery_objects scenery = Build_scenery(t, line, roads, land);
     scene.prop_count = scenery.prop_count;

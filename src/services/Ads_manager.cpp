@@ -1,11 +1,11 @@
 #include "services/Ads_manager.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "game/Build_config.h"
 #include "game/Game_manager.h"
 #include "sdk/ads/AdProvider.h"
@@ -21,9 +21,7 @@ std::string Amount_text(double amount)
 {
     if (std::isfinite(amount) && amount == std::floor(amount) && std::fabs(amount) < 1e15)
         return std::to_string(static_cast<long long>(amount));
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, amount);
-    return std::string(buffer, result.ptr);
+    return kv::ShortestText(amount);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/Banner_ads.h"
 #include "sdk/ads/BannerView.h"
 #include "sdk/ads/InterstitialAd.h"
 #include "sdk/ads/Reward.h"
@@ -13,7 +14,7 @@
 
 class Game_manager;
 
-class Ads_manager : public kv::Component {
+class Ads_manager : public kv::Component, public Banner_ads {
     KV_COMPONENT(Ads_manager)
 public:
     Game_manager* game_manager = nullptr;
@@ -28,8 +29,8 @@ public:
     void Inspect(kv::Inspector& in) override;
 
     void RequestBanner();
-    void Show_banner();
-    void Hide_banner();
+    void Show_banner() override;
+    void Hide_banner() override;
     void Load_rewarded_ad();
     void UserChoseToWatchAd();
     void RequestInterstitial();

@@ -90,3 +90,35 @@ TEST_F(CoroutineTest, NextFrameResumesOncePerFrame)
     run(0.1f);
     EXPECT_EQ(s->marks.size(), 3u);
 }
+
+namespace {
+// Starts a two-step fade from Update, as menus do when a button is pressed.
+struct Fader : Component {
+    KV_COMPONENT(Fader)
+public:
+    bool start_now = false;
+    std::vector<long> steps;  // the frame of each step
+    Coroutine Fade()
+    {
+        for (int i = 0; i < 2; ++i) {
+            steps.push_back(Time::frameCount());
+            co_await NextFrame{};
+        }
+        steps.push_back(Time::frameCount());
+    }
+    void Update() override
+    {
+        if (std::exchange(start_now, false)) StartCoroutine(Fade());
+    }
+};
+}  // namespace
+
+TEST(CoroutineFrames, AFrameWaitStartedInUpdateEndsInTheNextFrame)
+{
+    auto* fader = GameObject::Create("fader")->AddComponent<Fader>();
+    Engine::Get().Tick(0.02f);
+    fader->start_now = true;
+    for (int i = 0; i < 4; ++i) Engine::Get().Tick(0.02f);
+    long first = fader->steps.at(0);
+    EXPECT_EQ(fader->steps, (std::vector<long>{first, first + 1, first + 2}));
+}

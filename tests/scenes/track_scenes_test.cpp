@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LodGroup.h"
 #include "engine/render/Material.h"
@@ -330,7 +331,9 @@ TEST_F(Track_scenes, LandTilesCoverTheLandAndTheirCoarseCopiesStayUnderTheRoad)
         // The fine tiles together are the land the bike lands on.
         auto* terrain = GameObject::Find("Terrain");
         ASSERT_NE(terrain, nullptr);
-        EXPECT_EQ(fine_triangles, static_cast<int>(terrain->GetComponent<MeshCollider>()->indices().size() / 3));
+        auto* land = terrain->GetComponent<TerrainCollider>();
+        ASSERT_NE(land, nullptr);
+        EXPECT_EQ(fine_triangles, 2 * (land->columns() - 1) * (land->rows() - 1));
 
         int through = 0;
         for (size_t p = 0; p < layout->Centre_points.size(); p += 4) {

@@ -4,12 +4,12 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
+#include "bike/Check_road.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
 #include "game/Game_manager.h"
-#include "race/Check_road.h"
 #include "support/Game_fixture.h"
 
 class Bike_ground : public Game_fixture {

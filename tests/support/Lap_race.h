@@ -10,6 +10,7 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
+#include "bike/Check_road.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"
 #include "race/Cauge_scipt.h"
-#include "race/Check_road.h"
 #include "race/Checkpoint_system.h"
 #include "race/Ghost_recorder.h"
 #include "support/Game_fixture.h"

@@ -25,6 +25,7 @@ std::suspend_always Coroutine::promise_type::await_transform(WaitForSecondsRealt
 std::suspend_always Coroutine::promise_type::await_transform(NextFrame)
 {
     wait = Wait::Frame;
+    frame = Time::frameCount();
     return {};
 }
 
@@ -35,13 +36,14 @@ std::suspend_always Coroutine::promise_type::await_transform(WaitUntil w)
     return {};
 }
 
-bool Coroutine::ready(double gameTime, double realTime) const
+bool Coroutine::ready(double gameTime, double realTime, long frame) const
 {
     if (done()) return false;
     const promise_type& p = handle_.promise();
     switch (p.wait) {
-        case Wait::None:
-        case Wait::Frame: return true;
+        case Wait::None: return true;
+        // A wait started in Update comes before this frame's resume pass: it is not over yet.
+        case Wait::Frame: return frame > p.frame;
         case Wait::GameTime: return gameTime >= p.until;
         case Wait::RealTime: return realTime >= p.until;
         case Wait::Until: return p.condition && p.condition();

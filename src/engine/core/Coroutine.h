@@ -20,6 +20,7 @@ public:
     struct promise_type {
         Wait wait = Wait::None;
         double until = 0;
+        long frame = 0;  // the frame a frame wait started in
         std::function<bool()> condition;
 
         Coroutine get_return_object() { return Coroutine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
@@ -52,8 +53,8 @@ public:
 
     bool valid() const { return static_cast<bool>(handle_); }
     bool done() const { return !handle_ || handle_.done(); }
-    // Whether the current wait is over, given game and real time now.
-    bool ready(double gameTime, double realTime) const;
+    // Whether the current wait is over, given game and real time and the frame number now.
+    bool ready(double gameTime, double realTime, long frame) const;
     void resume();
 
 private:

@@ -46,13 +46,13 @@ void CoroutineScheduler::stopAllOf(const GameObject* object)
     if (!resuming_) sweep();
 }
 
-void CoroutineScheduler::resumeReady(double gameTime, double realTime)
+void CoroutineScheduler::resumeReady(double gameTime, double realTime, long frame)
 {
     // Sequences started during this pass wait for the next frame.
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry* e = entries_[i].get();
-        if (e->stopped || !e->routine.ready(gameTime, realTime)) continue;
+        if (e->stopped || !e->routine.ready(gameTime, realTime, frame)) continue;
         resuming_ = e;
         e->routine.resume();
         resuming_ = nullptr;

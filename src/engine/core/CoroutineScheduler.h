@@ -16,7 +16,7 @@ public:
     void stop(long id);
     void stopAllOf(const Component* owner);
     void stopAllOf(const GameObject* object);
-    void resumeReady(double gameTime, double realTime);
+    void resumeReady(double gameTime, double realTime, long frame);
     size_t running() const;
 
 private:

@@ -47,7 +47,7 @@ void Engine::Tick(float realDelta)
 
     world.runPendingStarts();
     world.forEachLiveComponent([](Component& c) { c.Update(); });
-    coroutines.resumeReady(time.time, time.unscaledTime);
+    coroutines.resumeReady(time.time, time.unscaledTime, time.frameCount);
     world.forEachLiveComponent([](Component& c) { c.LateUpdate(); });
 
     gui.building.clear();

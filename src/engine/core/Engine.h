@@ -74,22 +74,33 @@ public:
     World world;
 };
 
+namespace detail {
+// Every T on an active object, in creation order; the scan is remembered until the scene changes.
+template <class T>
+const std::vector<void*>& ObjectsOfType()
+{
+    return Engine::Get().world.lookup(typeid(T), [](std::vector<void*>& out) {
+        for (auto& o : Engine::Get().world.objects())
+            if (o->activeInHierarchy())
+                for (T* t : o->template GetComponents<T>()) out.push_back(t);
+    });
+}
+}  // namespace detail
+
 template <class T>
 T* FindObjectOfType()
 {
-    for (auto& o : Engine::Get().world.objects())
-        if (o->activeInHierarchy())
-            if (T* t = o->template GetComponent<T>()) return t;
-    return nullptr;
+    const std::vector<void*>& found = detail::ObjectsOfType<T>();
+    return found.empty() ? nullptr : static_cast<T*>(found.front());
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType()
 {
+    const std::vector<void*>& found = detail::ObjectsOfType<T>();
     std::vector<T*> out;
-    for (auto& o : Engine::Get().world.objects())
-        if (o->activeInHierarchy())
-            for (T* t : o->template GetComponents<T>()) out.push_back(t);
+    out.reserve(found.size());
+    for (void* t : found) out.push_back(static_cast<T*>(t));
     return out;
 }
 

@@ -11,6 +11,20 @@
 
 namespace kv::Files {
 
+static std::function<void()>& writeObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
+static bool written(bool ok)
+{
+    if (ok && writeObserver()) writeObserver()();
+    return ok;
+}
+
+void SetWriteObserver(std::function<void()> observer) { writeObserver() = std::move(observer); }
+
 bool Exists(const std::string& path)
 {
     std::error_code ec;
@@ -85,10 +99,10 @@ bool WriteAtomically(const std::string& path, const Bytes& bytes)
         return false;
     }
     syncFolderOf(path);
-    return true;
+    return written(true);
 }
 
-bool Rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+bool Rename(const std::string& from, const std::string& to) { return written(std::rename(from.c_str(), to.c_str()) == 0); }
 
 std::optional<std::string> SetAside(const std::string& path, const std::string& suffix)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,5 +20,9 @@ bool Rename(const std::string& from, const std::string& to);
 // name is taken, so that an earlier copy is never overwritten. Returns the new name.
 std::optional<std::string> SetAside(const std::string& path, const std::string& suffix);
 bool CreateDirectories(const std::string& path);
+
+// Called after WriteAtomically or Rename has put a file in place. The browser build copies
+// its data folder to lasting storage then, since its files live in memory.
+void SetWriteObserver(std::function<void()> observer);
 
 }  // namespace kv::Files

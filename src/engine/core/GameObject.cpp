@@ -29,11 +29,12 @@ bool GameObject::keptAcrossLoads() const
     return t->gameObject()->dontDestroyOnLoad_;
 }
 
-bool GameObject::activeInHierarchy() const
+void GameObject::cacheActiveInHierarchy() const
 {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return !destroyed_;
+    activeStamp_ = hierarchyStamp_;
+    activeInHierarchy_ = !destroyed_;
+    for (const Transform* t = &transform_; t && activeInHierarchy_; t = t->parent())
+        if (!t->gameObject()->activeSelf_) activeInHierarchy_ = false;
 }
 
 void GameObject::SetActive(bool active)
@@ -41,12 +42,14 @@ void GameObject::SetActive(bool active)
     if (active == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    hierarchyChanged();
     Engine::Get().world.activeChanged(this, was);
 }
 
 void GameObject::onParentChanged()
 {
     // Under an inactive parent the object no longer runs, and the reverse.
+    hierarchyChanged();
     Engine::Get().world.changed();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,11 @@ public:
     const Transform* transform() const { return &transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const
+    {
+        if (activeStamp_ != hierarchyStamp_) cacheActiveInHierarchy();
+        return activeInHierarchy_;
+    }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool isDestroyed() const { return destroyed_; }
@@ -98,6 +103,11 @@ private:
     explicit GameObject(std::string n) : name(std::move(n)), transform_(this) {}
     void attach(std::unique_ptr<Component> component);
     void onParentChanged();
+    void cacheActiveInHierarchy() const;
+    // Every object's cached activeInHierarchy is stale after any activation, re-parenting or
+    // destruction; such changes are rare next to the look-ups each frame makes.
+    static void hierarchyChanged() { ++hierarchyStamp_; }
+    static inline std::uint64_t hierarchyStamp_ = 1;
 
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
@@ -105,6 +115,8 @@ private:
     bool destroyed_ = false;
     bool dontDestroyOnLoad_ = false;
     int sceneGeneration_ = 0;
+    mutable std::uint64_t activeStamp_ = 0;
+    mutable bool activeInHierarchy_ = false;
 };
 
 template <class T>

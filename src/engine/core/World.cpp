@@ -213,6 +213,7 @@ void World::markDestroyed(GameObject* object)
         Engine::Get().coroutines.stopAllOf(o);
         destroyComponents(o);
         o->destroyed_ = true;
+        GameObject::hierarchyChanged();
     }
     hasDestroyed_ = true;
 }
@@ -235,6 +236,7 @@ void World::flushDestroyed()
     hasDestroyed_ = false;
     for (auto& o : objects_)
         if (o->destroyed_) o->transform_.detachFromParent();
+    GameObject::hierarchyChanged();
     for (auto& o : objects_)
         if (o->destroyed_) o->transform_.children_.clear();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });

@@ -2,8 +2,11 @@
 // Owns every live GameObject and runs the component lifecycle: Awake and OnEnable when an
 // object becomes active (deferred while a scene or template is being built, so that the
 // builder can wire references first), Start before the first update, OnDisable and OnDestroy.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -48,7 +51,27 @@ public:
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Something that decides which components run has changed (a re-parenting, say).
-    void changed() { liveDirty_ = true; }
+    void changed()
+    {
+        liveDirty_ = true;
+        ++version_;
+    }
+
+    // What a scene-wide look-up by type found (as `fill` finds it), kept until something
+    // that may change the answer happens: a component added, removed, enabled or started,
+    // an object activated, re-parented or destroyed. Game code asks every frame; the scene
+    // seldom changes.
+    template <class Fill>
+    const std::vector<void*>& lookup(std::type_index type, Fill fill)
+    {
+        Lookup& found = lookups_[type];
+        if (found.version != version_) {
+            found.items.clear();
+            fill(found.items);
+            found.version = version_;
+        }
+        return found.items;
+    }
 
 private:
     void wake(GameObject* object);
@@ -61,6 +84,12 @@ private:
     mutable bool liveDirty_ = true;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
+    struct Lookup {
+        std::uint64_t version = 0;
+        std::vector<void*> items;
+    };
+    std::unordered_map<std::type_index, Lookup> lookups_;
+    std::uint64_t version_ = 1;
     bool hasDestroyed_ = false;
     int buildDepth_ = 0;
     int holdFrees_ = 0;

@@ -16,7 +16,7 @@ TerrainCollider::~TerrainCollider()
     releaseShape();
 }
 
-void TerrainCollider::SetHeights(int columns, int rows, std::vector<float> heights, float cellSize)
+void TerrainCollider::SetHeights(int columns, int rows, std::vector<float> heights, float cellSize, Vector2 corner)
 {
     if (columns < 2 || rows < 2 || heights.size() != static_cast<size_t>(columns) * static_cast<size_t>(rows) ||
         !(cellSize > 0)) {
@@ -28,6 +28,7 @@ void TerrainCollider::SetHeights(int columns, int rows, std::vector<float> heigh
     rows_ = rows;
     heights_ = std::move(heights);
     cellSize_ = cellSize;
+    corner_ = corner;
     auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
     minHeight_ = *lo;
     maxHeight_ = *hi;
@@ -45,14 +46,14 @@ std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(Vector3 scale)
 
 void TerrainCollider::shapeKey(std::vector<float>& out) const
 {
-    out = {shapeVersion(), static_cast<float>(columns_), static_cast<float>(rows_), cellSize_};
+    out = {shapeVersion(), static_cast<float>(columns_), static_cast<float>(rows_), cellSize_, corner_.x, corner_.y};
 }
 
 Vector3 TerrainCollider::shapeOrigin(Vector3) const
 {
     // Bullet centres a height field on its bounds; ours starts at the object's origin.
     if (heights_.empty()) return Vector3::zero();
-    return {(columns_ - 1) * cellSize_ / 2, (minHeight_ + maxHeight_) / 2, (rows_ - 1) * cellSize_ / 2};
+    return {corner_.x + (columns_ - 1) * cellSize_ / 2, (minHeight_ + maxHeight_) / 2, corner_.y + (rows_ - 1) * cellSize_ / 2};
 }
 
 }  // namespace kv

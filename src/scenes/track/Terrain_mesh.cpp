@@ -34,12 +34,13 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < columns_; ++c) {
             float x = min_.x + Cell * static_cast<float>(c), z = min_.y + Cell * static_cast<float>(r);
-            float h = Shape(roads, x, z);
+            Road_hit near = roads.Nearest(x, z);
+            float h = Shape(roads, near, x, z);
             heights_[static_cast<size_t>(r * columns_ + c)] = h;
             vertices_.push_back({x, h, z});
 
             // Colour: worn shoulder by the road, patches of the far colour out in the open.
-            float edge = roads.Edge_distance(x, z);
+            float edge = near.Edge();
             road_edge_.push_back(edge);
             float patch = 0.5f + 0.5f * Fractal_noise(x / 35.0f, z / 35.0f, look.seed + 11, 3);
             Color c0 = Color::Lerp(look.ground, look.ground_far, patch);
@@ -49,13 +50,13 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
         }
     }
     mesh_->vertices = vertices_;
+    mesh_->triangles.reserve(static_cast<size_t>(6 * (rows_ - 1) * (columns_ - 1)));
     for (int r = 0; r + 1 < rows_; ++r) {
         for (int c = 0; c + 1 < columns_; ++c) {
-            int v00 = r * columns_ + c, v10 = v00 + 1, v01 = v00 + columns_, v11 = v01 + 1;
-            indices_.insert(indices_.end(), {v00, v01, v10, v10, v01, v11});
+            auto v00 = static_cast<std::uint32_t>(r * columns_ + c), v10 = v00 + 1, v01 = v00 + static_cast<std::uint32_t>(columns_), v11 = v01 + 1;
+            mesh_->triangles.insert(mesh_->triangles.end(), {v00, v01, v10, v10, v01, v11});
         }
     }
-    for (int i : indices_) mesh_->triangles.push_back(static_cast<std::uint32_t>(i));
     mesh_->RecalculateNormals();
     mesh_->MarkModified();
 }
@@ -127,17 +128,20 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     return tile;
 }
 
-float Terrain::Shape(const Road_map& roads, float x, float z) const
+float Terrain::Shape(const Road_map& roads, const Road_hit& near, float x, float z) const
 {
-    Road_hit near = roads.Nearest(x, z);
     // Flat below the road over every cell that any part of the road lies in, so that no
     // triangle of land can rise through the road's edge.
     float flat = near.half + Cell * 1.5f;
     float beside = near.height - Drop_below_road;
-    float far = roads.Smooth_height(x, z) - Drop_below_road;
-    far += look_.noise * Fractal_noise(x / 28.0f, z / 28.0f, look_.seed, 4);
-    if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * Fractal_noise(x / 140.0f, z / 140.0f, look_.seed + 3, 3));
-    float h = beside + (far - beside) * Smoothstep(flat, flat + 30.0f, near.distance);
+    float h = beside;
+    // The open land's shape is dear (a blend over the whole road): only where it shows.
+    if (float open = Smoothstep(flat, flat + 30.0f, near.distance); open > 0) {
+        float far = roads.Smooth_height(x, z) - Drop_below_road;
+        far += look_.noise * Fractal_noise(x / 28.0f, z / 28.0f, look_.seed, 4);
+        if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * Fractal_noise(x / 140.0f, z / 140.0f, look_.seed + 3, 3));
+        h = beside + (far - beside) * open;
+    }
 
     for (const Terrain_hollow& hollow : hollows_) {
         float d = std::hypot(x - hollow.centre.x, z - hollow.centre.y);

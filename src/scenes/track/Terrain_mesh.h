@@ -10,6 +10,7 @@
 
 namespace kv { class Mesh; }
 class Road_map;
+struct Road_hit;
 
 struct Terrain_look {
     kv::Color ground, ground_far, shoulder;
@@ -41,13 +42,13 @@ public:
     // land around them, so that no coarse triangle rises through a road. A skirt hangs from
     // its edges, facing out, to fill cracks against a neighbour of another step.
     std::shared_ptr<kv::Mesh> Tile_mesh(int column, int row, int cells, int step) const;
-    const std::vector<kv::Vector3>& vertices() const { return vertices_; }
-    const std::vector<int>& indices() const { return indices_; }
+    // heights[row * columns + column], the first at min(); cells split as the mesh is.
+    const std::vector<float>& heights() const { return heights_; }
     kv::Vector2 min() const { return min_; }
     kv::Vector2 max() const { return max_; }
 
 private:
-    float Shape(const Road_map& roads, float x, float z) const;
+    float Shape(const Road_map& roads, const Road_hit& near, float x, float z) const;
 
     Terrain_look look_;
     kv::Vector2 min_, max_;
@@ -56,6 +57,5 @@ private:
     std::vector<float> heights_;
     std::vector<float> road_edge_;  // distance to the nearest road edge, per grid point
     std::vector<kv::Vector3> vertices_;
-    std::vector<int> indices_;
     std::shared_ptr<kv::Mesh> mesh_;
 };

@@ -1,26 +1,22 @@
 #include "sdk/multiplayer/RealtimeClient.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 
 namespace kv::sdk {
 
 namespace {
-struct ClientState : EngineModule {
-    bool connected = false;
+struct GameClient : EngineModule {
+    RoomClient client;
+    void endOfFrame() override { client.Service(); }
 };
-ClientState& state() { return Engine::Get().module<ClientState>(); }
 }  // namespace
 
-bool RealtimeClient::IsConnected() { return state().connected; }
+RoomClient& RealtimeClient::Instance() { return Engine::Get().module<GameClient>().client; }
 
-void RealtimeClient::Disconnect()
-{
-    if (!state().connected) return;
-    state().connected = false;
-    Log::Write("Disconnected from the room service");
-}
+bool RealtimeClient::IsConnected() { return Instance().IsConnected(); }
 
-double RealtimeClient::Time() { return kv::Time::unscaledTimeAsDouble(); }
+void RealtimeClient::Disconnect() { Instance().Disconnect(); }
+
+double RealtimeClient::Time() { return Instance().Time(); }
 
 }  // namespace kv::sdk

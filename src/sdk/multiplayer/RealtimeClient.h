@@ -1,12 +1,13 @@
 #pragma once
-// The realtime room client the game talks to for online races. Until the room service is
-// wired in, the client is offline: it never connects and its clock is the local one.
-#include <string>
+// The game's own room client, made on first use and pumped by the engine at the end of each
+// frame, so its callbacks and events reach the game on the main thread.
+#include "sdk/multiplayer/RoomClient.h"
 
 namespace kv::sdk {
 
 class RealtimeClient {
 public:
+    static RoomClient& Instance();
     static bool IsConnected();
     static void Disconnect();
     // Shared clock of the service, seconds.

@@ -208,3 +208,33 @@ TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
         }
     }
 }
+
+TEST(Raycast, HeightFieldFromItsCornerSplitsCellsAsTheLandIsDrawn)
+{
+    // One raised sample at the far corner of the first 4 m cell of a grid whose first sample
+    // lies at (-10, -6) in the object's frame; the object sits at (100, 0, 50). A cell split
+    // from (column + 1, row) to (column, row + 1) keeps the near triangle flat.
+    GameObject* land = GameObject::Create("Land");
+    land->tag = "Terrain";
+    land->transform()->SetPosition({100, 0, 50});
+    std::vector<float> heights(3 * 3, 1.0f);
+    heights[1 * 3 + 1] = 5.0f;
+    land->AddComponent<TerrainCollider>()->SetHeights(3, 3, heights, 4.0f, {-10, -6});
+    struct Case {
+        const char* name;
+        float u, v;  // across the first cell, 0..1 along x and z
+        float height;
+    } cases[] = {
+        {"near triangle, by the first sample", 0.3f, 0.3f, 1.0f},
+        {"far triangle, by the raised one", 0.8f, 0.8f, 1.0f + 4.0f * 0.6f},
+        {"on the diagonal", 0.5f, 0.5f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vector3 above{100 - 10 + 4 * c.u, 20, 50 - 6 + 4 * c.v};
+        auto hits = Physics::RaycastAll(above, Vector3::down(), 40);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_NEAR(hits[0].point.y, c.height, 1e-3f);
+    }
+    EXPECT_TRUE(Physics::RaycastAll({100 - 10.5f, 20, 50}, Vector3::down(), 40).empty());  // before the first sample
+}

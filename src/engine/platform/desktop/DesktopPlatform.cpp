@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <thread>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/input/FingerSlots.h"
 #include "engine/input/Input.h"
 #include "engine/platform/desktop/GlRenderer.h"
 #include "engine/platform/desktop/SdlDevices.h"
@@ -38,7 +38,7 @@ struct DesktopPlatform::Impl {
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     bool hasFrame = false;
     bool mouseDown = false;
-    std::map<SDL_FingerID, int> fingers;
+    FingerSlots fingers;
     Clock::time_point lastFrame{};
     bool firstFrame = true;
     double presentMs = 0;
@@ -121,17 +121,7 @@ struct DesktopPlatform::Impl {
         return {x * static_cast<float>(width), (1.0f - y) * static_cast<float>(height)};
     }
 
-    int fingerSlot(SDL_FingerID id)
-    {
-        auto it = fingers.find(id);
-        if (it != fingers.end()) return it->second;
-        // The lowest free number; 0 belongs to the mouse while its button is held.
-        for (int slot = 0;; ++slot) {
-            if (slot == 0 && mouseDown) continue;
-            bool used = std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == slot; });
-            if (!used) return fingers[id] = slot;
-        }
-    }
+    int fingerSlot(SDL_FingerID id) { return fingers.slotOf(id, mouseDown); }
 };
 
 DesktopPlatform::DesktopPlatform(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -239,7 +229,7 @@ bool DesktopPlatform::pumpEvents()
         case SDL_FINGERMOTION: InputFeed::TouchMove(s.fingerSlot(e.tfinger.fingerId), s.fromNormalised(e.tfinger.x, e.tfinger.y)); break;
         case SDL_FINGERUP:
             InputFeed::TouchUp(s.fingerSlot(e.tfinger.fingerId), s.fromNormalised(e.tfinger.x, e.tfinger.y));
-            s.fingers.erase(e.tfinger.fingerId);
+            s.fingers.release(e.tfinger.fingerId);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -16,7 +16,7 @@ GlProgram::~GlProgram()
 std::string GlProgram::VersionHeader()
 {
     // precision lines are accepted by desktop GLSL too, so the bodies need no #ifdefs.
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    return GlIsDesktop() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
 static GLuint compile(GLenum type, const std::string& source, std::string& error)

@@ -1,7 +1,7 @@
 #pragma once
 // A linked GL shader program. Sources are written once for GL 3.3 core and GLES 3.0 /
 // WebGL2; only the #version line differs per target.
-#include <epoxy/gl.h>
+#include "engine/platform/desktop/GlApi.h"
 
 #include <string>
 #include <unordered_map>

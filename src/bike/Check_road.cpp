@@ -1,4 +1,4 @@
-#include "race/Check_road.h"
+#include "bike/Check_road.h"
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"

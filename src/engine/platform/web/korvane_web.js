@@ -1,0 +1,62 @@
+// The page side of the browser platform, run before the game starts: the data folder on
+// IndexedDB, the command line from the page's address, and what browsers allow only after
+// the player's first tap.
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  // The game starts once the saved files are back in memory.
+  addRunDependency('korvane-data');
+  FS.syncfs(true, function (error) {
+    if (error) err('korvane: could not load the saved data: ' + error);
+    removeRunDependency('korvane-data');
+  });
+});
+
+// ?--autopilot&--scene=Track_5 gives the game the arguments --autopilot --scene Track_5.
+Module.arguments = (function () {
+  var args = [];
+  new URLSearchParams(location.search).forEach(function (value, key) {
+    args.push(key);
+    if (value !== '') args.push(value);
+  });
+  return args;
+})();
+
+// One copy to IndexedDB at a time; saves made meanwhile are taken by one more copy after it.
+(function () {
+  var running = false, again = false;
+  function copy() {
+    running = true;
+    again = false;
+    FS.syncfs(false, function (error) {
+      if (error) err('korvane: could not keep the saved data: ' + error);
+      running = false;
+      if (again) copy();
+    });
+  }
+  Module.korvanePersist = function () {
+    if (running) again = true;
+    else copy();
+  };
+  Module.korvanePersistBusy = function () { return running || again; };
+})();
+
+// Full screen, landscape and the motion sensor's permission (iOS) can only be asked for in
+// answer to a tap. Sound is unlocked by the audio library on the same tap.
+(function () {
+  function firstTap() {
+    ['touchend', 'mouseup', 'keydown'].forEach(function (type) { window.removeEventListener(type, firstTap, true); });
+    var page = document.documentElement;
+    var full = page.requestFullscreen ? page.requestFullscreen({ navigationUI: 'hide' }) : null;
+    var lock = function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape').catch(function () {});
+    };
+    if (full && full.then) full.then(lock, function () {});
+    else lock();
+    if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function')
+      DeviceMotionEvent.requestPermission().catch(function () {});
+  }
+  ['touchend', 'mouseup', 'keydown'].forEach(function (type) { window.addEventListener(type, firstTap, true); });
+})();

@@ -1,0 +1,78 @@
+#include "server/ServerOptions.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace kv::server {
+
+const char* const ServerUsage =
+    "usage: korvane-server [--listen HOST:PORT] [--region CODE] [--config FILE]\n"
+    "  --listen HOST:PORT  UDP address of the room service (default 127.0.0.1:7350; port 0 picks a free one)\n"
+    "  --region CODE       the region this process serves; with --config and no --listen, its address\n"
+    "                      comes from the file's room_servers list\n"
+    "  --config FILE       JSON with \"limits\" and \"room_servers\" (see the README)\n";
+
+std::optional<std::pair<std::string, std::uint16_t>> ParseListenAddress(const std::string& text)
+{
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    std::string host = text.substr(0, colon);
+    std::string digits = text.substr(colon + 1);
+    unsigned port = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (ec != std::errc{} || end != digits.data() + digits.size() || port > 65535) return std::nullopt;
+    return std::make_pair(host, static_cast<std::uint16_t>(port));
+}
+
+ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
+{
+    ServerOptions o;
+    auto refuse = [](std::string why) { return ParsedOptions{std::nullopt, std::move(why)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (flag != "--listen" && flag != "--region" && flag != "--config") return refuse("unknown flag " + flag);
+        if (i + 1 >= args.size()) return refuse(flag + " needs a value");
+        const std::string& value = args[++i];
+        if (flag == "--listen") {
+            auto address = ParseListenAddress(value);
+            if (!address) return refuse("--listen wants HOST:PORT with a port 0 to 65535, not '" + value + "'");
+            o.host = address->first;
+            o.port = address->second;
+            o.listenGiven = true;
+        } else if (flag == "--region") {
+            if (value.empty() || value.size() > 16) return refuse("--region wants a code of 1 to 16 characters");
+            for (char ch : value)
+                if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_')
+                    return refuse("--region wants letters, digits, '-' or '_', not '" + value + "'");
+            o.region = value;
+        } else {
+            o.configPath = value;
+        }
+    }
+    if (!o.configPath.empty()) {
+        std::ifstream in(o.configPath);
+        if (!in) return refuse("cannot read " + o.configPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            o.config = ParseServerConfig(text.str());
+        } catch (const std::exception& e) {
+            return refuse(o.configPath + ": " + e.what());
+        }
+    }
+    if (!o.listenGiven && !o.region.empty()) {
+        for (auto& r : o.config.regions)
+            if (r.code == o.region) {
+                o.host = r.host;
+                o.port = r.port;
+            }
+    }
+    return {o, {}};
+}
+
+}  // namespace kv::server

@@ -1,0 +1,35 @@
+#pragma once
+// The command line of korvane-server.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/room/Limits.h"
+
+namespace kv::server {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 7350;
+    bool listenGiven = false;
+    // Empty: the server answers for whatever region a client names.
+    std::string region;
+    std::string configPath;
+    ServerConfig config;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    std::optional<ServerOptions> options;
+    std::string error;  // why the command line was refused
+};
+
+// Reads the config file too, so a bad file is a bad command line.
+ParsedOptions ParseServerOptions(const std::vector<std::string>& args);
+// Splits "HOST:PORT"; empty when either part is bad.
+std::optional<std::pair<std::string, std::uint16_t>> ParseListenAddress(const std::string& text);
+
+extern const char* const ServerUsage;
+
+}  // namespace kv::server

@@ -1,0 +1,44 @@
+// korvane-server: the realtime room service of online races, one process per region.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "server/ServerOptions.h"
+#include "server/room/EnetServer.h"
+
+namespace {
+std::atomic<bool> stopping{false};
+void stop(int) { stopping = true; }
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace kv::server;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    auto parsed = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::cerr << "korvane-server: " << parsed.error << "\n" << ServerUsage;
+        return 2;
+    }
+    const ServerOptions& o = *parsed.options;
+    if (o.help) {
+        std::cout << ServerUsage;
+        return 0;
+    }
+    std::signal(SIGINT, stop);
+    std::signal(SIGTERM, stop);
+    auto log = [](const std::string& line) { std::printf("korvane-server: %s\n", line.c_str()); };
+    try {
+        EnetServer server(o.config.limits, o.region, o.host, o.port, log);
+        log("room service on " + o.host + ":" + std::to_string(server.port()) +
+            (o.region.empty() ? "" : ", region " + o.region));
+        while (!stopping) server.poll(10);
+        log("stopping");
+        server.shutdown(1000);
+    } catch (const std::exception& e) {
+        std::cerr << "korvane-server: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
