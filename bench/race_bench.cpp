@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "Bench_game.h"
 #include "app/GameApp.h"
 #include "bike/Accelaration.h"
 #include "bike/Check_road.h"
@@ -62,14 +63,7 @@ struct Riding {
     Ghost_recorder* ghost = nullptr;
     Riding()
     {
-        std::filesystem::remove_all(Data_dir());
-        std::filesystem::create_directories(Data_dir());
-        kv::Engine::Reset();
-        kv::Log::SetEcho(false);
-        kv::Application::SetPersistentDataPath(Data_dir().string());
-        Register_game_scenes();
-        kv::Engine::Get().LoadSceneNow("Boot");
-        kv::Engine::Get().Tick(1 / 60.0f);
+        Boot_game(Data_dir());
         kv::FindObjectOfType<Game_manager>()->Selected_track_number = 4;
         kv::Engine::Get().LoadSceneNow("Track_5");
         kv::Engine::Get().Tick(1 / 60.0f);

@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+
+#include "online/Room_service.h"
 
 namespace {
 
@@ -36,17 +39,19 @@ const char* CommandLine::Usage()
            "options:\n"
            "  --headless            run without window or sound, on a virtual clock\n"
            "  --data-dir DIR        folder of the save, ghost and settings files\n"
-           "  --seconds S           stop after S seconds of game time\n"
+           "  --seconds S           stop after S seconds of game time (real time while online)\n"
            "  --frames N            stop after N frames\n"
            "  --scene NAME          once the main menu is open, go to NAME\n"
            "  --script FILE         drive the game with a script\n"
            "  --report FILE         write a JSON summary at exit\n"
-           "  --autopilot           a rider bot rides the bike\n"
+           "  --autopilot           a rider bot rides the bike, online too\n"
+           "  --server HOST:PORT    race online through this room service\n"
            "  --fullscreen          fill the screen\n"
            "  --window WxH          window size, default 1280x720\n"
            "  --screenshot FILE     capture the last frame to a PNG file\n"
            "  --assets DIR          folder of the game's data files\n"
-           "  --seed N              seed of the random numbers\n";
+           "  --seed N              seed of the random numbers\n"
+           "  --render-scale S      3D resolution against the window's, 0.25 to 1; 0 follows the frame time\n";
 }
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out)
@@ -78,7 +83,19 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--report") err = value(out.reportFile);
         else if (a == "--screenshot") err = value(out.screenshotFile);
         else if (a == "--assets") err = value(out.assetsDir);
-        else if (a == "--seconds") {
+        else if (a == "--server") {
+            if ((err = value(out.server))) return err;
+            std::string host;
+            std::uint16_t port = 0;
+            if (!Room_service::Parse_address(out.server, host, port))
+                return "--server needs HOST:PORT, not '" + out.server + "'";
+        }
+        else if (a == "--render-scale") {
+            if ((err = value(v))) return err;
+            double n;
+            if (!number(v, n) || !(n == 0 || (n >= 0.25 && n <= 1))) return "--render-scale needs 0 or 0.25 to 1, not '" + v + "'";
+            out.renderScale = static_cast<float>(n);
+        } else if (a == "--seconds") {
             if ((err = value(v))) return err;
             double n;
             if (!number(v, n)) return a + " needs a number of seconds, not '" + v + "'";

@@ -1,7 +1,7 @@
 #pragma once
 // korvane [--headless] [--data-dir DIR] [--seconds S | --frames N] [--scene NAME]
 //         [--script FILE] [--report FILE] [--autopilot] [--fullscreen] [--window WxH]
-//         [--screenshot FILE] [--assets DIR] [--seed N]
+//         [--screenshot FILE] [--assets DIR] [--seed N] [--server HOST:PORT] [--render-scale S]
 // korvane inspect FILE
 #include <optional>
 #include <string>
@@ -17,10 +17,12 @@ struct CommandLine {
     std::string reportFile;
     std::string screenshotFile;
     std::string assetsDir;
+    std::string server;  // HOST:PORT of the room service
     bool autopilot = false;
     bool fullscreen = false;
     int windowWidth = 1280, windowHeight = 720;
     unsigned seed = 0;
+    float renderScale = 0;  // 0: chosen from the frame time
     std::string inspectFile;  // set for `korvane inspect FILE`
     bool help = false;
 

@@ -10,15 +10,19 @@
 #include "engine/core/Files.h"
 #include "engine/core/Record.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSettings.h"
 #include "game/Game_manager.h"
 #include "game/Run_options.h"
 #include "game/Scene_names.h"
 #include "game/PlayerData.h"
+#include "online/Fast_connect.h"
+#include "online/Launcher.h"
 #include "race/Autopilot.h"
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
 #include "race/Ghost_recorder.h"
 #include "scenes/Scene_registry.h"
+#include "sdk/multiplayer/RealtimeClient.h"
 
 std::string Default_data_dir()
 {
@@ -26,6 +30,10 @@ std::string Default_data_dir()
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/korvane";
     return "korvane-data";
 }
+
+namespace {
+constexpr float Online_frame_seconds = 1.0f / 240.0f;
+}  // namespace
 
 GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
 GameApp::~GameApp() = default;
@@ -50,10 +58,13 @@ int GameApp::Start(kv::Platform& platform)
     kv::Application::SetPersistentDataPath(dataDir);
     Register_game_scenes();
     kv::Random::InitState(options_.seed);
+    kv::RenderSettings::SetRenderScale(options_.renderScale);
     Run_options::Get().Autopilot = options_.autopilot;
-    // A demo run without a length ends when its race does.
-    Run_options::Get().Quit_after_race =
-        options_.autopilot && !options_.seconds && !options_.frames && options_.scriptFile.empty();
+    // A demo run without a length ends when its race does; online, also after its script.
+    const bool open_ended = options_.autopilot && !options_.seconds && !options_.frames;
+    Run_options::Get().Quit_after_race = open_ended && options_.scriptFile.empty();
+    Run_options::Get().Quit_after_online_race = open_ended;
+    Run_options::Get().Server = options_.server;
 
     if (!options_.scriptFile.empty()) {
         std::string error;
@@ -76,12 +87,16 @@ int GameApp::Start(kv::Platform& platform)
 bool GameApp::Step()
 {
     if (!platform_->pumpEvents()) return false;
-    float dt = platform_->nextFrameDelta();
+    const bool online = Connected_or_connecting();
+    // Online, headless frames come four times as often: the start lights fall due on a
+    // frame, and both riders must see them within a few milliseconds of each other.
+    float dt = options_.headless && online ? Online_frame_seconds : platform_->nextFrameDelta();
     Jump_to_scene_once_menu_is_open();
     if (script_) script_->Before_frame();
     kv::Engine::Get().Tick(dt);
     ++frames_;
     platform_->present();
+    if (options_.headless) pacer_.After_frame(dt, online);
     if (script_) {
         script_->After_frame();
         if (script_->Failed()) {
@@ -109,8 +124,25 @@ bool GameApp::Should_stop() const
     if (options_.frames) return frames_ >= *options_.frames;
     double elapsed = kv::Time::unscaledTimeAsDouble() - started_at_;
     if (options_.seconds) return elapsed >= *options_.seconds - 1e-9;
-    if (script_) return script_->Done();
+    if (script_ && !script_->Done()) return false;
+    // A script that took the rider bot online leaves the rest of the race to the bot.
+    if (script_) return !(Run_options::Get().Quit_after_online_race && Online_race());
     return false;
+}
+
+bool GameApp::Connected_or_connecting()
+{
+    if (kv::sdk::RealtimeClient::IsConnected()) return true;
+    // A connection under way runs on the wall clock too: its time-outs are real seconds.
+    auto* lobby = kv::FindObjectOfType<Launcher>();
+    auto* quick = kv::FindObjectOfType<Fast_connect>();
+    return (lobby && lobby->isConnecting) || (quick && quick->status == Fast_connect::Status::Connecting);
+}
+
+bool GameApp::Online_race()
+{
+    auto* game_manager = kv::FindObjectOfType<Game_manager>();
+    return game_manager && game_manager->Multiplayer_game;
 }
 
 void GameApp::Jump_to_scene_once_menu_is_open()

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/Real_time_pacer.h"
 
 namespace kv { class Platform; }
 class ScriptRunner;
@@ -24,12 +25,15 @@ public:
 
 private:
     bool Should_stop() const;
+    static bool Online_race();
+    static bool Connected_or_connecting();
     void Jump_to_scene_once_menu_is_open();
     bool Write_report() const;
 
     CommandLine options_;
     kv::Platform* platform_ = nullptr;
     std::unique_ptr<ScriptRunner> script_;
+    Real_time_pacer pacer_;
     bool scene_jump_done_ = false;
     double started_at_ = 0;
     long frames_ = 0;

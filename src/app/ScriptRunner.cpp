@@ -7,9 +7,12 @@
 
 #include "app/Script_parser.h"
 #include "app/Ui_driver.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Inspector.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "app/Ui_driver.h"
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"

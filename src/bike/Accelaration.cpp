@@ -8,14 +8,18 @@
 #include "bike/Race_start.h"
 #include "controls/Digital_buttons.h"
 #include "controls/Slider_script.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindNeighbour.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Gui.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
 #include "game/Game_manager.h"
+#include "game/Object_names.h"
 #include "game/Sound_manager.h"
 #include "sdk/multiplayer/RealtimeClient.h"
 
@@ -32,8 +36,9 @@ constexpr float Idle_rpm = 1000;
 void Accelaration::Awake()
 {
     Motorcycle_rigidbody = GetComponent<kv::Rigidbody>();
-    if (kv::GameObject* slider = kv::GameObject::Find("Right_slider")) Rpm_slider = slider->GetComponent<kv::Slider>();
-    if (kv::GameObject* lights = kv::GameObject::Find("Traffic_lights"))
+    Rpm_slider = kv::FindNeighbour<kv::Slider>(Object_names::Right_slider, *this);
+    // The test ground has no start lights.
+    if (kv::GameObject* lights = kv::GameObject::Find(Object_names::Traffic_lights))
         traffic_lights = lights->GetComponent<Race_start>();
     // Our own road check first: online, the other rider's bike carries one too.
     check_road = GetComponent<Check_road>();

@@ -8,12 +8,16 @@
 #include "controls/Digital_buttons.h"
 #include "controls/Slider_script.h"
 #include "controls/Turning_slider_script.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindNeighbour.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
+#include "game/Object_names.h"
 
 namespace {
 constexpr float Max_lean = 50;           // degrees at full steering deflection
@@ -23,11 +27,11 @@ constexpr float Balance_rpm = 6000;
 
 void Bike_turning::Awake()
 {
-    if (kv::GameObject* left = kv::GameObject::Find("Left_slider")) {
+    if (kv::GameObject* left = kv::FindNeighbour(Object_names::Left_slider, *this)) {
         rotation_slider = left->GetComponent<kv::Slider>();
         turning_slider_script = left->GetComponent<Turning_slider_script>();
     }
-    if (kv::GameObject* pitch = kv::GameObject::Find("Wheelie_slider")) Wheelie_slider = pitch->GetComponent<kv::Slider>();
+    Wheelie_slider = kv::FindNeighbour<kv::Slider>(Object_names::Wheelie_slider, *this);
     accelaration = GetComponent<Accelaration>();
     Motorcycle_root = GetComponent<kv::Rigidbody>();
     digital_buttons = kv::FindObjectOfType<Digital_buttons>();

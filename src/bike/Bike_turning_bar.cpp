@@ -2,19 +2,20 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindNeighbour.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Slider.h"
+#include "game/Object_names.h"
 
 namespace {
-constexpr float Indicator_tilt = -91.074f;  // lays the indicator's graphic towards the rider
 constexpr float Reverse_below_speed = 40;   // km/h
 }  // namespace
 
 void Bike_turning_bar::Awake()
 {
-    if (kv::GameObject* left = kv::GameObject::Find("Left_slider")) rotation_slider = left->GetComponent<kv::Slider>();
+    rotation_slider = kv::FindNeighbour<kv::Slider>(Object_names::Left_slider, *this);
     Find_bike();
 }
 

@@ -12,6 +12,9 @@ class Bike_turning;
 class Bike_turning_bar : public kv::Component {
     KV_COMPONENT(Bike_turning_bar)
 public:
+    // Pitch that lays the indicator's graphic towards the rider.
+    static constexpr float Indicator_tilt = -91.074f;
+
     kv::Vector3 turning_vector;  // Euler angles given to the indicator
 
     // Found by type; the race screen may be built before the bike, so looked for again

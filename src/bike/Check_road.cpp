@@ -52,6 +52,8 @@ kv::Coroutine Check_road::Load_continuepoint()
     if (Crash_particles) Crash_particles->SetActive(true);
     if (bike_turning) bike_turning->Z_target = 0;
     if (Motorcycle_rb) Motorcycle_rb->angularDrag = 0;
+    float drag = Motorcycle_rb ? Motorcycle_rb->drag : 0;
+    if (Motorcycle_rb) Motorcycle_rb->drag = Tumble_drag;
     Loading_continuepoint = true;
     Touches_terrain = true;
     if (Motorcycle_rb) Motorcycle_rb->AddTorque({3000, 3000, 0}, kv::ForceMode::Impulse);
@@ -59,7 +61,10 @@ kv::Coroutine Check_road::Load_continuepoint()
 
     if (Crash_particles) Crash_particles->SetActive(false);
     if (bike_turning) bike_turning->Reset_data();
-    if (Motorcycle_rb) Motorcycle_rb->angularDrag = 5;
+    if (Motorcycle_rb) {
+        Motorcycle_rb->angularDrag = 5;
+        Motorcycle_rb->drag = drag;
+    }
     Loading_continuepoint = false;
     Touches_terrain = false;
     if (accelaration) accelaration->Reset_data();

@@ -22,6 +22,9 @@ public:
     kv::Rigidbody* Motorcycle_rb = nullptr;
     // Shown while the bike tumbles; set in the scene, may be missing.
     kv::GameObject* Crash_particles = nullptr;
+    // Linear drag of the body while it tumbles, so a fall slows down over the ground
+    // instead of sliding on at the speed of the crash; set in the scene.
+    float Tumble_drag = 0;
 
     // The put-back sequence; its first step runs within the call that starts it.
     kv::Coroutine Load_continuepoint();

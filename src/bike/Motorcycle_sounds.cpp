@@ -5,10 +5,11 @@
 #include "bike/Check_road.h"
 #include "bike/Rev_gauge.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/physics/Collision.h"
+#include "game/Object_names.h"
 
 namespace {
 constexpr float Loop_change_rpm = 6000;
@@ -18,7 +19,7 @@ constexpr float Full_wind_speed = 300;  // km/h
 
 void Motorcycle_sounds::Start()
 {
-    gauge = kv::GameObject::Find("Gauge_base");
+    gauge = kv::GameObject::Find(Object_names::Gauge_base);
     if (gauge) gauge_script = gauge->GetComponent<Rev_gauge>();
     // The bike's own gauge where the race screen has none of its own.
     if (!gauge_script) gauge_script = GetComponent<Rev_gauge>();
@@ -50,6 +51,10 @@ void Motorcycle_sounds::Update()
         Choose_engine_loop(rpm);
         Pitch_value = (rpm - Clip_rpm_min) / Loop_span_rpm * 2 + 1;
         motorcycle_sounds->pitch = kv::Mathf::Clamp(Pitch_value, 1.0f, 3.0f);
+        float revs = kv::Mathf::Clamp01((rpm - 1000) / 11000);
+        // The revs the rider asks for stand for how far the throttle is open.
+        float open = acceleration ? kv::Mathf::Clamp01((acceleration->Target_engine_rpm - 1000) / 11000) : 0;
+        motorcycle_sounds->volume = kv::Mathf::Lerp(Engine_idle_volume, Engine_full_volume, 0.5f * revs + 0.5f * open);
     }
 
     Set_wind();

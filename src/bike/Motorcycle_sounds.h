@@ -25,6 +25,11 @@ public:
     kv::AudioClipPtr clip_2_audio;  // engine above 6000 rpm
     kv::AudioClipPtr crash1;
 
+    // Engine loudness, set in the scene: at idle with the throttle shut, and at the red
+    // line with it wide open; revs and throttle each give half of the rise.
+    float Engine_idle_volume = 0.8f;
+    float Engine_full_volume = 0.8f;
+
     // Revs at which the loop now playing sounds at pitch 1.
     float Clip_rpm_min = 0;
     float Pitch_value = 0;  // before clamping

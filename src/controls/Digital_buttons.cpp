@@ -4,8 +4,9 @@
 
 #include "bike/Accelaration.h"
 #include "controls/Slider_script.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"

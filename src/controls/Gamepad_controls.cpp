@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "controls/Digital_buttons.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"

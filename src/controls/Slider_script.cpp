@@ -1,11 +1,12 @@
 #include "controls/Slider_script.h"
 
 #include "bike/Accelaration.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/Game_manager.h"
+#include "game/Object_names.h"
 
 void Slider_script::Awake()
 {
@@ -16,8 +17,9 @@ void Slider_script::Awake()
 
 void Slider_script::Start()
 {
-    // The bike is created when the race scene starts, after the HUD woke.
-    Motorcycle = kv::GameObject::Find("Motorcycle_root(Clone)");
+    // The bike is created when the race scene starts, after the HUD woke; online it comes
+    // later, from the room, and may not be there yet.
+    Motorcycle = kv::GameObject::Find(Object_names::Motorcycle_root_clone);
     accelearation = Motorcycle ? Motorcycle->GetComponent<Accelaration>() : nullptr;
 }
 

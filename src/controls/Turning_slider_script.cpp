@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "controls/Digital_buttons.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "game/Game_manager.h"
 

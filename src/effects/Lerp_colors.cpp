@@ -1,6 +1,6 @@
 #include "effects/Lerp_colors.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"

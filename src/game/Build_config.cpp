@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -66,7 +66,31 @@ bool Is_plain_token(const std::string& s)
     });
 }
 
+void take(const nlohmann::json& j, const char* key, std::vector<kv::sdk::RegionServer>& out)
+{
+    if (!j.contains(key)) return;
+    out.clear();
+    for (const auto& r : j.at(key)) {
+        kv::sdk::RegionServer s;
+        s.Code = r.at("code").get<std::string>();
+        s.Host = r.value("host", s.Host);
+        int port = s.Port;
+        take(r, "port", port);
+        if (port < 1 || port > 65535) throw std::runtime_error("room_servers: port out of range for " + s.Code);
+        s.Port = static_cast<std::uint16_t>(port);
+        out.push_back(s);
+    }
+}
+
 }  // namespace
+
+std::vector<kv::sdk::RegionServer> Build_config::Room_server_list() const
+{
+    if (!Room_servers.empty()) return Room_servers;
+    std::vector<kv::sdk::RegionServer> list;
+    for (auto& code : Regions) list.push_back({code, Service_address, static_cast<std::uint16_t>(Service_port)});
+    return list;
+}
 
 Build_config Build_config::FromJson(const std::string& text)
 {
@@ -91,6 +115,7 @@ Build_config Build_config::FromJson(const std::string& text)
     take(j, "service_address", c.Service_address);
     take(j, "service_port", c.Service_port);
     take(j, "regions", c.Regions);
+    take(j, "room_servers", c.Room_servers);
     return c;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/multiplayer/ClientSettings.h"
+
 struct Ad_unit_ids {
     std::string production;
     std::string test;
@@ -37,8 +39,16 @@ struct Build_config {
     std::string Policy_url = "https://korvane.example.org/privacy";
     std::string Store_url = "market://details?id=org.korvane.game";
     std::string Service_address = "127.0.0.1";
-    int Service_port = 5055;
-    std::vector<std::string> Regions{"eu", "us", "asia"};
+    int Service_port = 7350;  // korvane-server's own default
+    // The lobby lists these and then "Best"; it fixes its choice at option 13, "Best".
+    std::vector<std::string> Regions{"asia", "au", "cae", "cn", "eu", "in", "jp", "ru", "rue", "sa", "kr", "us", "usw"};
+    // Where each region's room service listens ("room_servers": code, host, port), the same
+    // list korvane-server reads from its --config file. Empty: every region at the service
+    // address, where one local server answers for all of them.
+    std::vector<kv::sdk::RegionServer> Room_servers;
+
+    // The list the room client connects with.
+    std::vector<kv::sdk::RegionServer> Room_server_list() const;
 
     // The configuration of this run, read once from the assets folder.
     static const Build_config& Get();

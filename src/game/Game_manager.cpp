@@ -50,6 +50,7 @@ void Game_manager::Start()
 {
     Last_time_played_track = 5;
     Game_version_code = Build_config::Get().Version_code;
+    kv::sdk::RealtimeClient::Instance().Settings().Regions = Build_config::Get().Room_server_list();
     // Set either way: Load replaces them all, and they are what a damaged field is repaired to.
     Set_first_run_values();
     bool exists = kv::Files::Exists(Save_file_path()) && Keep_usable_save();

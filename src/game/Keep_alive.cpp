@@ -1,6 +1,7 @@
 #include "game/Keep_alive.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
+#include "engine/core/SceneManager.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
 

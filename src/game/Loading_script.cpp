@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
 #include "game/Banner_ads.h"
 #include "game/Game_manager.h"

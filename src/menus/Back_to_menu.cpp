@@ -1,6 +1,7 @@
 #include "menus/Back_to_menu.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
+#include "engine/core/SceneManager.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
 #include "game/Sound_manager.h"

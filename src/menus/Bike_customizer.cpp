@@ -2,14 +2,16 @@
 
 #include <array>
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
 #include "menus/Selection_buttons.h"
+#include "sdk/multiplayer/NetworkView.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ void Bike_customizer::Awake()
     // A bike shown without the game state (a scene tried on its own) keeps its first paint.
     if (!game_manager) return;
     Select_color = true;
-    phview = gameObject()->GetComponentByName("NetworkView");
+    phview = GetComponent<kv::sdk::NetworkView>();
     scene = kv::SceneManager::activeSceneName();
     selection = game_manager->Selected_bike_color;
     Color_button();
@@ -67,7 +69,7 @@ void Bike_customizer::Start()
 {
     if (!game_manager) return;
     if (game_manager->Multiplayer_game && phview) {
-        if (phview_IsMine)
+        if (phview->IsMine())
             Set_player1_bike_materials();
         else
             Set_player2_bike_materials();
@@ -331,7 +333,6 @@ void Bike_customizer::Inspect(kv::Inspector& in)
     in.Field("Bike_available", Bike_available);
     in.Field("Bike_rare", Bike_rare);
     in.Field("Bike_legendary", Bike_legendary);
-    in.Field("phview_IsMine", phview_IsMine);
     in.Field("Bike_main_color_value", Bike_main_color_value);
     in.Field("Bike_frame_color_value", Bike_frame_color_value);
     in.Field("Bike_enginemain_color_value", Bike_enginemain_color_value);

@@ -12,6 +12,9 @@
 namespace kv {
 class Material;
 class MeshRenderer;
+namespace sdk {
+class NetworkView;
+}
 }  // namespace kv
 class Game_manager;
 class Selection_buttons;
@@ -28,9 +31,7 @@ public:
     // Set in the scene: the parts of the bike model painted by each material.
     std::vector<kv::MeshRenderer*> Main_colors, Frame_colors, Engine_main_colors, Engine_secondary_colors;
 
-    kv::Component* phview = nullptr;  // the network identity of a bike spawned online
-    // Whether that bike is this player's own; the online bike sets it when it is spawned.
-    bool phview_IsMine = true;
+    kv::sdk::NetworkView* phview = nullptr;  // the network identity of a bike spawned online
     Game_manager* game_manager = nullptr;
     Selection_buttons* selection_buttons = nullptr;
     std::string scene;

@@ -1,6 +1,6 @@
 #include "menus/Coins_text_updater.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"
 

@@ -2,7 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/Build_config.h"

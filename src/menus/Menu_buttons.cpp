@@ -8,16 +8,18 @@
 #include "effects/Fps_count.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
+#include "sdk/multiplayer/RealtimeClient.h"
 #include "game/Sound_manager.h"
 
 namespace {
@@ -121,8 +123,8 @@ void Menu_buttons::Exit_from_race()
     // A race opened without a scene to go back to still has a way out.
     if (game_manager->Scene_name_to_loader.empty()) game_manager->Scene_name_to_loader = Scene_names::Main_menu;
     if (game_manager->Multiplayer_game) {
-        // Leaving the room, and the way back to the lobby, come with the online race.
-        kv::Log::Write("Leaving an online race goes through the room service");
+        // The room's departure takes the player back to the lobby.
+        kv::sdk::RealtimeClient::Instance().LeaveRoom(true);
         return;
     }
     kv::SceneManager::LoadScene(Scene_names::Loading_screen);

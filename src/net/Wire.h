@@ -27,6 +27,7 @@ struct Quat {
 class Writer {
 public:
     static constexpr bool reading = false;
+    Writer() { bytes_.reserve(64); }
 
     void u8(std::uint8_t v) { bytes_.push_back(v); }
     void u16(std::uint16_t v);

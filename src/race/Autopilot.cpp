@@ -7,13 +7,15 @@
 #include "bike/Check_road.h"
 #include "controls/Digital_buttons.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindNeighbour.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/ui/Slider.h"
 #include "game/Game_manager.h"
-#include "game/Run_options.h"
+#include "game/Object_names.h"
 #include "race/Checkpoint_system.h"
 #include "race/Track_layout.h"
 
@@ -35,12 +37,10 @@ float Radius_through(kv::Vector3 a, kv::Vector3 b, kv::Vector3 c)
 
 void Autopilot::Awake()
 {
-    Active = Active || Run_options::Get().Autopilot;
-    Quit_after_race = Quit_after_race || Run_options::Get().Quit_after_race;
     game_manager_ = kv::FindObjectOfType<Game_manager>();
     digital_buttons_ = kv::FindObjectOfType<Digital_buttons>();
-    if (kv::GameObject* o = kv::GameObject::Find("Right_slider")) throttle_slider_ = o->GetComponent<kv::Slider>();
-    if (kv::GameObject* o = kv::GameObject::Find("Left_slider")) steering_slider_ = o->GetComponent<kv::Slider>();
+    throttle_slider_ = kv::FindNeighbour<kv::Slider>(Object_names::Right_slider, *this);
+    steering_slider_ = kv::FindNeighbour<kv::Slider>(Object_names::Left_slider, *this);
 }
 
 void Autopilot::Start() { Read_path(); }
@@ -61,7 +61,7 @@ void Autopilot::Read_path()
             return a->name.size() != b->name.size() ? a->name.size() < b->name.size() : a->name < b->name;
         });
         for (kv::GameObject* c : checkpoints) Path.push_back(c->transform()->position());
-        if (kv::GameObject* line = kv::GameObject::FindWithTag("Lap_finish_line")) Path.push_back(line->transform()->position());
+        if (kv::GameObject* line = kv::GameObject::FindWithTag(Object_tags::Lap_finish_line)) Path.push_back(line->transform()->position());
         float total = 0;
         for (size_t i = 0; i < Path.size(); ++i) total += (Path[(i + 1) % Path.size()] - Path[i]).magnitude();
         Path_spacing = Path.empty() ? 2 : total / static_cast<float>(Path.size());
@@ -78,7 +78,8 @@ void Autopilot::Read_path()
 bool Autopilot::Find_bike()
 {
     if (bike_) return true;
-    bike_ = kv::GameObject::Find("Motorcycle_root(Clone)");
+    // Asked every frame until the bike is there.
+    bike_ = kv::GameObject::Find(Object_names::Motorcycle_root_clone);
     if (!bike_) return false;
     accelaration_ = bike_->GetComponent<Accelaration>();
     check_road_ = bike_->GetComponent<Check_road>();

@@ -2,8 +2,8 @@
 // The rider bot: rides the bike through the same controls as a rider (the two sliders, or
 // the throttle, brake and steering buttons when the saved options use them). It follows
 // the track's centre line, picks a speed it can turn at from the bends ahead, brakes in
-// time for them and never asks for a wheelie. Switched on by --autopilot; the demo mode and
-// the driver of end-to-end runs.
+// time for them and never asks for a wheelie. The race scene switches it on for --autopilot;
+// the demo mode and the driver of end-to-end runs.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,14 +21,14 @@ class Game_manager;
 class Autopilot : public kv::Component {
     KV_COMPONENT(Autopilot)
 public:
-    bool Active = false;  // from the command line; tests may set it
+    bool Active = false;  // set in the scene; tests may set it
     // Tuning, set in the scene.
     float Top_speed = 190;        // km/h on the straights
     float Max_lean = 34;          // degrees the bot leans at most: its yaw rate in deg/s
     float Corner_margin = 0.85f;  // of the speed at which that lean just holds the bend
     float Braking = 7;            // m/s² it plans its braking with
     float Throttle_rise = 20000;  // rpm per second: slow enough that no wheelie gesture is read
-    bool Quit_after_race = false;
+    bool Quit_after_race = false;  // set in the scene: end the run once the race is done
 
     // What it does, for reports and tests.
     float Target_speed = 0;

@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "bike/Accelaration.h"
+#include "bike/Bike_turning.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/math/Mathf.h"
+#include "game/Object_names.h"
 
 namespace {
 
@@ -42,9 +45,11 @@ void Camera_scipt::Start()
 bool Camera_scipt::Find_bike()
 {
     if (accelaration) return true;
-    Motorcycle = kv::GameObject::Find("Motorcycle_root(Clone)");
-    if (!Motorcycle) Motorcycle = kv::GameObject::Find("Motorcycle_root");
+    // Asked every frame until the bike is there.
+    Motorcycle = kv::GameObject::Find(Object_names::Motorcycle_root_clone);
+    if (!Motorcycle) Motorcycle = kv::GameObject::Find(Object_names::Motorcycle_root);
     accelaration = Motorcycle ? Motorcycle->GetComponent<Accelaration>() : nullptr;
+    bike_turning = Motorcycle ? Motorcycle->GetComponent<Bike_turning>() : nullptr;
     return accelaration != nullptr;
 }
 
@@ -68,7 +73,41 @@ void Camera_scipt::Snap_behind_bike()
     Apply_rotation();
 }
 
-void Camera_scipt::Apply_rotation() { transform()->SetEulerAngles({Rotation_x, Rotation_y, Rotation_z}); }
+float Camera_scipt::Shown_tilt() const
+{
+    float up = Original_rotation_x - Rotation_x;
+    if (up <= 0 || Max_shown_tilt <= 0) return 0;
+    // Follows the tilt closely at first and eases off towards the limit.
+    return Max_shown_tilt * std::tanh(up / Max_shown_tilt);
+}
+
+kv::Vector3 Camera_scipt::Wheelie_offset() const
+{
+    kv::Vector3 offset;
+    if (float tilt = Shown_tilt(); tilt > 0 && Motorcycle) {
+        // Swing down round the pivot by the tilt: the camera lowers and looks up at the bike.
+        kv::Vector3 pivot = Motorcycle->transform()->position() + kv::Vector3{0, Tilt_pivot_height, 0};
+        kv::Vector3 from = Camera_original_position - pivot;
+        kv::Vector3 flat{from.x, 0, from.z};
+        float back = flat.magnitude();
+        float radius = from.magnitude();
+        if (back > 0.01f) {
+            float elevation = std::atan2(from.y, back) - tilt * kv::Mathf::Deg2Rad;
+            kv::Vector3 to = flat * (radius * std::cos(elevation) / back) + kv::Vector3{0, radius * std::sin(elevation), 0};
+            offset = to - from;
+        }
+    }
+    if (bike_turning) {
+        float yaw = Rotation_y * kv::Mathf::Deg2Rad;
+        offset = offset + kv::Vector3{std::cos(yaw), 0, -std::sin(yaw)} * bike_turning->Camera_wheelie_pos_x;
+    }
+    return offset;
+}
+
+void Camera_scipt::Apply_rotation()
+{
+    transform()->SetEulerAngles({Original_rotation_x - Shown_tilt(), Rotation_y, Rotation_z});
+}
 
 void Camera_scipt::Update()
 {
@@ -107,7 +146,7 @@ void Camera_scipt::LateUpdate()
     if ((target - Camera_original_position).magnitude() > 40) Snap_behind_bike();
     Camera_original_position = kv::Vector3::SmoothDamp(Camera_original_position, target, follow_velocity_,
                                                        Follow_smooth, dt);
-    transform()->SetPosition(Camera_original_position + Shake_offset);
+    transform()->SetPosition(Camera_original_position + Wheelie_offset() + Shake_offset);
     Apply_rotation();
 }
 
@@ -127,10 +166,10 @@ kv::Coroutine Camera_scipt::Shake()
 {
     Shaking_enabled = true;
     Shake_offset = {kv::Random::Range(-1.0f, 1.0f) * Shake_magnitude, kv::Random::Range(-1.0f, 1.0f) * Shake_magnitude, 0};
-    transform()->SetPosition(Camera_original_position + Shake_offset);
+    transform()->SetPosition(Camera_original_position + Wheelie_offset() + Shake_offset);
     co_await kv::WaitForSeconds{0.02f};
     Shake_offset = kv::Vector3::zero();
-    transform()->SetPosition(Camera_original_position);
+    transform()->SetPosition(Camera_original_position + Wheelie_offset());
     co_await kv::WaitForSeconds{0.02f};
     Shaking_enabled = false;
 }
@@ -140,10 +179,10 @@ kv::Coroutine Camera_scipt::Rpm_Shake()
     Rpm_shaking_enabled = true;
     float s = accelaration ? accelaration->Current_speed : 0.0f;
     Shake_offset = {kv::Random::Range(-0.5f, 0.5f) * s / 1000, kv::Random::Range(-0.5f, 0.5f) * s / 1000, 0};
-    transform()->SetPosition(Camera_original_position + Shake_offset);
+    transform()->SetPosition(Camera_original_position + Wheelie_offset() + Shake_offset);
     co_await kv::WaitForSeconds{0.02f};
     Shake_offset = kv::Vector3::zero();
-    transform()->SetPosition(Camera_original_position);
+    transform()->SetPosition(Camera_original_position + Wheelie_offset());
     co_await kv::WaitForSeconds{0.02f};
     Rpm_shaking_enabled = false;
 }
@@ -164,4 +203,5 @@ void Camera_scipt::Inspect(kv::Inspector& in)
     in.Field("Follow_distance", Follow_distance);
     in.Field("Follow_height", Follow_height);
     in.Field("Follow_pitch", Follow_pitch);
+    in.Field("Max_shown_tilt", Max_shown_tilt);
 }

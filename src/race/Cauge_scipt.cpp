@@ -4,7 +4,8 @@
 #include <string>
 
 #include "bike/Accelaration.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindNeighbour.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/render/TextMesh.h"
@@ -12,8 +13,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"
+#include "game/Object_names.h"
 #include "game/Race_time_text.h"
 #include "race/Bike_network.h"
+#include "bike/Check_road.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -33,15 +37,33 @@ void Set(kv::Text* text, const std::string& value)
 
 void Cauge_scipt::Awake()
 {
-    Motorcycle = kv::GameObject::Find("Motorcycle_root(Clone)");
+    // The gauge rides on the bike; online, the other rider's bike carries one too.
+    Motorcycle = GetComponent<Accelaration>() ? gameObject() : kv::FindNeighbour(Object_names::Motorcycle_root_clone, *this);
     accelearation = Motorcycle ? Motorcycle->GetComponent<Accelaration>() : nullptr;
     game_manager = kv::FindObjectOfType<Game_manager>();
-    bike_network = kv::FindObjectOfType<Bike_network>();
+    bike_network = Motorcycle ? Motorcycle->GetComponent<Bike_network>() : nullptr;
+    if (!bike_network) bike_network = kv::FindObjectOfType<Bike_network>();
+}
+
+float Cauge_scipt::Shown_speed() const
+{
+    // A tumbling bike is no longer driven, so the drive's speed stands still; the body's
+    // own speed is what the rider sees slowing down.
+    auto* road = Motorcycle ? Motorcycle->GetComponent<Check_road>() : nullptr;
+    auto* body = Motorcycle ? Motorcycle->GetComponent<kv::Rigidbody>() : nullptr;
+    if (road && body && road->Loading_continuepoint) return body->velocity().magnitude() * 3.6f;  // m/s to km/h
+    return accelearation->Current_speed;
 }
 
 void Cauge_scipt::Start()
 {
+    if (chatBase) chatBase->SetActive(false);
     if (Rpm_indicator) Rpm_indicator->SetFillAmount(0);
+    if (versus_text) {
+        versus_text->gameObject()->SetActive(Online());
+        if (Online()) versus_text->text = "Waiting opponent";
+    }
+    if (multiplayerLostPanel) multiplayerLostPanel->SetActive(false);
     Set(Wheelie_timer, "");
 }
 
@@ -54,7 +76,7 @@ void Cauge_scipt::Update()
     if (Bike_speedometer_gear && Gear_text) Bike_speedometer_gear->text = Gear_text->text;
 
     Set(Gear_text, std::to_string(accelearation->Selected_gear));
-    Set(Speed_text, std::to_string(std::clamp(kv::Mathf::RoundToInt(accelearation->Current_speed), 0, 500)));
+    Set(Speed_text, std::to_string(std::clamp(kv::Mathf::RoundToInt(Shown_speed()), 0, 500)));
 
     // Never below idle; while the wheel spins, the revs the rider asked for.
     Gauge_rpm = std::max(accelearation->Current_engine_rpm, 1000.0f);
@@ -90,15 +112,21 @@ void Cauge_scipt::Update()
 
 void Cauge_scipt::Save_lap_time()
 {
-    // The duel's part (opponent gone, lap event, row colours, winner check) belongs to the
-    // online race; a single-player lap only needs the rows and the totals.
     float lap = accelearation ? accelearation->Clock - Total_time : 0.0f;
+    if (Online() && Room_player_count() < 2) Player_left();
     std::string lap_text = Race_time_text(lap);
     Set(timer, lap_text);
     // The list has three rows for three laps; a lap past them is still timed and counted.
-    if (Lap_time_array >= 0 && Lap_time_array < static_cast<int>(Lap_time.size()))
-        Set(Lap_time[static_cast<size_t>(Lap_time_array)], std::to_string(Lap_time_array + 1) + ") Lap " + lap_text);
+    kv::Text* row = Lap_time_array >= 0 && Lap_time_array < static_cast<int>(Lap_time.size())
+                        ? Lap_time[static_cast<size_t>(Lap_time_array)]
+                        : nullptr;
+    Set(row, std::to_string(Lap_time_array + 1) + ") Lap " + lap_text);
     if (Best_lap_time == 0 || Best_lap_time > lap) Best_lap_time = lap;
+    if (Online()) {
+        Send_lap(lap);
+        if (row) row->color = Lap_row_colour(Enemy_lap_time_array < Lap_time_array + 1);
+        Check_multiplayer_winner();
+    }
     Lap_time_array += 1;
     if (accelearation) Total_time = accelearation->Clock;
 }
@@ -150,4 +178,7 @@ void Cauge_scipt::Inspect(kv::Inspector& in)
     in.Field("Player_left_bool", Player_left_bool);
     in.Field("Winner_decided", Winner_decided);
     in.Field("Win_or_lose", Win_or_lose);
+    in.Field("Enemy_laptime", Enemy_laptime);
+    in.Field("Enemy_total_laps", Enemy_total_laps);
+    in.Field("enemyTotalTime", enemyTotalTime);
 }

@@ -2,13 +2,19 @@
 // The bike's gauge: rev dial with colour bands and the limiter blink, speed and gear digits
 // (mirrored on the bike's own speedometer), the throttle and brake arc, the running lap time,
 // the gear-shift light (which makes the shift in automatic mode), and the lap list.
+// Online it also carries the duel: both riders' names, the opponent's laps, the winner,
+// the booking of the result, and the chat line after it.
+#include <string>
 #include <vector>
 
 #include "bike/Rev_gauge.h"
 #include "engine/core/Component.h"
+#include "engine/core/math/Color.h"
+#include "sdk/multiplayer/RoomCallbacks.h"
 
 namespace kv {
 class Image;
+class InputField;
 class Text;
 class TextMesh;
 }  // namespace kv
@@ -16,7 +22,7 @@ class Accelaration;
 class Bike_network;
 class Game_manager;
 
-class Cauge_scipt : public kv::Component, public Rev_gauge {
+class Cauge_scipt : public kv::Component, public Rev_gauge, public kv::sdk::EventReceiver {
     KV_COMPONENT(Cauge_scipt)
 public:
     kv::GameObject* Motorcycle = nullptr;
@@ -45,8 +51,20 @@ public:
     int Lap_time_array = 0;
     float Best_lap_time = 0;
     float Total_time = 0;
-    // The duel's state; cleared here, kept by the online race.
+    // The duel, set in the template.
+    kv::Text* versus_text = nullptr;
+    kv::Text* Player_name = nullptr;
+    kv::Text* Enemy_name = nullptr;
+    kv::InputField* chatInputField = nullptr;
+    kv::Text* chatMessage = nullptr;
+    kv::GameObject* chatBase = nullptr;
+    kv::GameObject* multiplayerLostPanel = nullptr;
+    // The duel's state.
+    std::vector<std::string> Players;
     int Enemy_lap_time_array = 0;
+    float Enemy_laptime = 0;
+    int Enemy_total_laps = 0;
+    float enemyTotalTime = 0;
     bool Player_left_bool = false;
     bool Winner_decided = false;
     bool Win_or_lose = false;
@@ -56,12 +74,34 @@ public:
     void Flash_gauge();
     void Flash_gear_light();
 
+    // The duel.
+    void Show_playernames();
+    void Player_left();
+    void Check_multiplayer_winner();
+    void WinGame();
+    void Win_multiplayer_points();
+    void LostGame();
+    void sendMessage();
+    void receiveMessage(const std::string& ChatMessage);
+    void OnEvent(const kv::sdk::EventData& event) override;
+
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Inspect(kv::Inspector& in) override;
 
 private:
+    // km/h shown on the dial.
+    float Shown_speed() const;
     kv::Coroutine Gauge_flash();
     kv::Coroutine Gear_light_flash();
+    kv::Coroutine ConfirmWinner();
+    bool Online() const;
+    static int Room_player_count();
+    // A lap row is green while the other rider has not completed that lap yet, else red.
+    static kv::Color Lap_row_colour(bool ahead);
+    void Send_lap(float lap);
+    void Enemy_lap(float lap_time, int lap_index);
 };

@@ -5,15 +5,18 @@
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
 #include "bike/Check_road.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindNeighbour.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"
+#include "game/Object_names.h"
 #include "race/Cauge_scipt.h"
 #include "race/Finished_panel_script.h"
 #include "race/Ghost_recorder.h"
 #include "race/Lap_records.h"
+#include "sdk/multiplayer/RealtimeClient.h"
 
 void Checkpoint_system::Awake()
 {
@@ -24,8 +27,9 @@ void Checkpoint_system::Awake()
     game_manager = kv::FindObjectOfType<Game_manager>();
     cauge_script = kv::FindObjectOfType<Cauge_scipt>();
     finished_panel_script = kv::FindObjectOfType<Finished_panel_script>();
-    if (kv::GameObject* lap_text = kv::GameObject::Find("Lap_text_ui")) Lap_text_ui = lap_text->GetComponent<kv::Text>();
-    finished_panel = kv::GameObject::Find("Track_finished_panel");
+    Lap_text_ui = kv::FindNeighbour<kv::Text>(Object_names::Lap_text_ui, *this);
+    // The test ground has no laps to finish, so no panel.
+    finished_panel = kv::GameObject::Find(Object_names::Track_finished_panel);
     Check_points = kv::GameObject::FindGameObjectsWithTag("Chackpoint");
     Total_checpoints_in_lap = static_cast<int>(Check_points.size());
     Total_laps = 3;
@@ -44,7 +48,12 @@ void Checkpoint_system::OnTriggerEnter(kv::Collider* other)
     if (volume->CompareTag("Chackpoint") && !crashed) {
         ++Checpoint_counter;
         kv::Transform* at = volume->transform();
-        if (accelaration) accelaration->Motorcycle_original_position = at->position();
+        kv::Vector3 continue_point = at->position();
+        // Online each rider is put back in a lane of its own: the room's creator ahead of
+        // the checkpoint along its forward axis, the other behind it.
+        if (game_manager && game_manager->Multiplayer_game)
+            continue_point = continue_point + at->forward() * (kv::sdk::RealtimeClient::Instance().IsMasterClient() ? 4.0f : -4.0f);
+        if (accelaration) accelaration->Motorcycle_original_position = continue_point;
         if (bike_turning) {
             kv::Vector3 e = at->eulerAngles();
             bike_turning->Motorcycle_original_rotation = {e.x, e.y + 270, e.z};
@@ -52,7 +61,7 @@ void Checkpoint_system::OnTriggerEnter(kv::Collider* other)
         // Cannot be counted again in this lap.
         volume->SetActive(false);
     }
-    if (volume->CompareTag("Lap_finish_line") && !crashed && Checpoint_counter == Total_checpoints_in_lap) lap_finished();
+    if (volume->CompareTag(Object_tags::Lap_finish_line) && !crashed && Checpoint_counter == Total_checpoints_in_lap) lap_finished();
 }
 
 void Checkpoint_system::lap_finished()

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -14,6 +14,7 @@
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
 #include "sdk/gameservices/Game_services_client.h"
+#include "sdk/multiplayer/RealtimeClient.h"
 
 void Finished_panel_script::Awake()
 {
@@ -45,18 +46,24 @@ void Finished_panel_script::Show_results()
 kv::Coroutine Finished_panel_script::Results_sequence()
 {
     const bool online = game_manager && game_manager->Multiplayer_game;
-    // The online result is decided by the duel logic of the gauge, which is still to come;
-    // until then an online race has no decided result and pays nothing.
-    const bool decided = false, won = false;
     ReportScoresToLeaderBoard();
     std::string bonus;
-    int coins = 0;
-    if (!online) coins = 1000, bonus = "Race Finished Bonus: 1000$";
-    else if (decided) coins = won ? 5000 : 2500, bonus = won ? "Winner Bonus: 5000$" : "Race Finished Bonus: 2500$";
-    if (game_manager) game_manager->Coins += coins;
+    if (!online) {
+        bonus = "Race Finished Bonus: 1000$";
+        if (game_manager) game_manager->Coins += 1000;
+    }
     co_await kv::WaitForSeconds{3.5f};
 
-    if (online && decided && Multiplayer_winner) Multiplayer_winner->text = won ? "You won!" : "You lost!";
+    // The duel is decided 2.5 s after the last lap, never at the finish itself: its result is
+    // read, and paid, when its line is due. An undecided race pays nothing.
+    const bool decided = online && cauge_script && cauge_script->Winner_decided;
+    const bool won = decided && cauge_script->Win_or_lose;
+    if (decided) {
+        bonus = won ? "Winner Bonus: 5000$" : "Race Finished Bonus: 2500$";
+        if (game_manager) game_manager->Coins += won ? 5000 : 2500;
+        if (Multiplayer_winner) Multiplayer_winner->text = won ? "You won!" : "You lost!";
+        if (game_manager) game_manager->Save();
+    }
     co_await kv::WaitForSeconds{1.0f};
 
     if (Total_time_label) Total_time_label->text = "Total Time:";
@@ -103,7 +110,11 @@ void Finished_panel_script::Exit_to_menu()
 {
     if (!game_manager) return;
     game_manager->Scene_name_to_loader = game_manager->Last_scene_name;
-    kv::SceneManager::LoadScene(Scene_names::Loading_screen);
+    // Online, the room's departure takes the player back to the lobby.
+    if (game_manager->Multiplayer_game)
+        kv::sdk::RealtimeClient::Instance().LeaveRoom(true);
+    else
+        kv::SceneManager::LoadScene(Scene_names::Loading_screen);
 }
 
 void Finished_panel_script::Inspect(kv::Inspector& in) { in.Field("niceTime", niceTime); }

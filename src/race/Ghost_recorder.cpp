@@ -4,12 +4,13 @@
 
 #include "bike/Accelaration.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Record.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "game/Game_manager.h"
 #include "race/Ghost_data.h"
 

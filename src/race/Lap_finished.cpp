@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "bike/Accelaration.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FindNeighbour.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"
+#include "game/Object_names.h"
 #include "race/Cauge_scipt.h"
 #include "race/Finished_panel_script.h"
 #include "race/Ghost_recorder.h"
@@ -32,8 +35,8 @@ void Lap_finished::Player_instantiated()
     accelaration = kv::FindObjectOfType<Accelaration>();
     finished_panel_script = kv::FindObjectOfType<Finished_panel_script>();
     game_manager = kv::FindObjectOfType<Game_manager>();
-    finished_panel = kv::GameObject::Find("Track_finished_panel");
-    if (kv::GameObject* lap_text = kv::GameObject::Find("Lap_text_ui")) Lap_text_ui = lap_text->GetComponent<kv::Text>();
+    finished_panel = kv::FindNeighbour(Object_names::Track_finished_panel, *this);
+    Lap_text_ui = kv::FindNeighbour<kv::Text>(Object_names::Lap_text_ui, *this);
     if (finished_panel) finished_panel->SetActive(false);
     New_record_lap = false;
     New_record_total = false;

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/Object_names.h"
 
 class Test_ground_start : public kv::Component {
     KV_COMPONENT(Test_ground_start)
 public:
-    std::string avatar = "Motorcycle_root";
+    std::string avatar = Object_names::Motorcycle_root;
     kv::GameObject* Spawn_point_1 = nullptr;
     kv::GameObject* Bike = nullptr;
 

@@ -4,11 +4,11 @@
 
 #include "bike/Accelaration.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Object_names.h"
 #include "sdk/multiplayer/RealtimeClient.h"
 
 namespace {
@@ -47,7 +47,8 @@ void Traffic_lights::Awake()
 
 void Traffic_lights::Find_bike()
 {
-    Motorcycle = kv::GameObject::Find("Motorcycle_root(Clone)");
+    // Online the bike may not have come from the room yet; the countdown says so.
+    Motorcycle = kv::GameObject::Find(Object_names::Motorcycle_root_clone);
     accelearation = Motorcycle ? Motorcycle->GetComponent<Accelaration>() : nullptr;
     // The lamps still run, so the scene looks right, but green has nothing to release.
     if (!accelearation) kv::Log::Write("Start lights: no bike named Motorcycle_root(Clone) to release at green");
@@ -90,7 +91,11 @@ void Traffic_lights::Update()
         case 1: Lights_phase_1(); break;
         case 2: Lights_phase_2(); break;
         case 3: Lights_phase_3(); break;
-        default: Lights_phase_4(); break;
+        default:
+            Lights_phase_4();
+            // Both riders' logs tell how close together their greens came.
+            kv::Log::Write("Green at server time " + std::to_string(now));
+            break;
     }
 }
 

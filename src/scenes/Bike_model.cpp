@@ -114,7 +114,9 @@ MaterialPtr Lamp(const char* name, kv::Color color)
     return material;
 }
 
-// The fixed materials, made once and shared by every bike.
+// The fixed materials, made once per process and shared by every bike. They may outlive an
+// engine reset: nothing changes them, and a component that changes a bike's material gets
+// a copy of its own (MeshRenderer::material).
 struct Fixed {
     MaterialPtr rubber = Surface("Bike_tyre", {0.05f, 0.05f, 0.055f, 1}, 0.0f, 0.25f);
     MaterialPtr chrome = Surface("Bike_chrome", {0.82f, 0.83f, 0.86f, 1}, 1.0f, 0.85f);
@@ -170,20 +172,28 @@ void Build_rider(kv::GameObject* rider, const Bike_materials& m, const Fixed& f,
     Shapes suit;
     suit.Limb({0, 1.08f, -0.27f}, {0, 1.30f, 0.10f}, 0.15f);  // torso, tucked forward
     for (float s : {-1.0f, 1.0f}) {
-        suit.Limb({s * 0.16f, 1.3f, 0.08f}, {s * 0.23f, 1.1f, 0.22f}, 0.055f);     // upper arm
-        suit.Limb({s * 0.23f, 1.1f, 0.22f}, {s * 0.26f, 0.99f, 0.40f}, 0.048f);    // forearm
-        suit.Limb({s * 0.12f, 1.05f, -0.24f}, {s * 0.22f, 0.92f, 0.12f}, 0.075f);  // thigh
-        suit.Limb({s * 0.22f, 0.92f, 0.12f}, {s * 0.17f, 0.56f, -0.16f}, 0.06f);   // shin
+        suit.Limb({s * 0.16f, 1.3f, 0.08f}, {s * 0.23f, 1.1f, 0.22f}, 0.055f);   // upper arm
+        suit.Limb({s * 0.23f, 1.1f, 0.22f}, {s * 0.26f, 0.99f, 0.40f}, 0.048f);  // forearm
     }
     Part(rider, "Rider_suit", suit, f.suit);
     Shapes trim;
     trim.Limb({0, 1.17f, -0.27f}, {0, 1.37f, 0.07f}, 0.06f);  // back hump and stripe
-    for (float s : {-1.0f, 1.0f}) {
-        trim.Ball({s * 0.22f, 0.93f, 0.12f}, {0.13f, 0.13f, 0.13f});            // knee slider
-        trim.Box({s * 0.17f, 0.5f, -0.12f}, {0.1f, 0.12f, 0.24f}, {10, 0, 0});  // boot
-        trim.Ball({s * 0.26f, 0.98f, 0.42f}, {0.09f, 0.08f, 0.11f});            // glove
-    }
+    for (float s : {-1.0f, 1.0f}) trim.Ball({s * 0.26f, 0.98f, 0.42f}, {0.09f, 0.08f, 0.11f});  // glove
     Part(rider, "Rider_trim", trim, f.suit_trim);
+    // Each leg turns about its hip; the left one is the knee the lean animation swings out.
+    for (float s : {-1.0f, 1.0f}) {
+        const Vector3 hip{s * 0.12f, 1.05f, -0.24f};
+        kv::GameObject* leg = Child(rider, s < 0 ? "Knee_left" : "Knee_right", hip);
+        auto at = [&](Vector3 p) { return p - hip; };
+        Shapes limbs;
+        limbs.Limb(at(hip), at({s * 0.22f, 0.92f, 0.12f}), 0.075f);                     // thigh
+        limbs.Limb(at({s * 0.22f, 0.92f, 0.12f}), at({s * 0.17f, 0.56f, -0.16f}), 0.06f);  // shin
+        Part(leg, "Leg_suit", limbs, f.suit);
+        Shapes gear;
+        gear.Ball(at({s * 0.22f, 0.93f, 0.12f}), {0.13f, 0.13f, 0.13f});            // knee slider
+        gear.Box(at({s * 0.17f, 0.5f, -0.12f}), {0.1f, 0.12f, 0.24f}, {10, 0, 0});  // boot
+        Part(leg, "Leg_trim", gear, f.suit_trim);
+    }
     Part(rider, "Helmet", Shapes().Ball({0, 1.43f, 0.24f}, {0.27f, 0.27f, 0.31f}), m.Main, &out.Main_colors);
     Part(rider, "Visor", Shapes().Ball({0, 1.43f, 0.30f}, {0.23f, 0.12f, 0.22f}, {-8, 0, 0}), f.visor);
 }

@@ -47,6 +47,9 @@ void Add_bike_presentation(kv::GameObject* bike_root)
     sounds->crash1 = Sound_clips::Crash();
     // The engine's clip is chosen and started by the sounds before the first frame.
     sounds->motorcycle_sounds = Source(bike_root, "Engine_sound", nullptr, true, 0.8f);
+    // A quiet idle that swells with the revs and the open throttle.
+    sounds->Engine_idle_volume = 0.35f;
+    sounds->Engine_full_volume = 0.9f;
     // Runs all the time; only its volume, from the speed, says whether it is heard.
     sounds->wind_sounds = Source(bike_root, "Wind_sound", Sound_clips::Wind(), true, 0);
     sounds->wind_sounds->Play();
@@ -81,9 +84,17 @@ RotateWheels* Add_wheel_spin(kv::GameObject* bike_root, kv::Transform* front_whe
 
 Bike_turning_bar* Add_turning_bar(kv::GameObject* hud_canvas)
 {
-    // A thin bar under the wheelie readout, swinging about its centre.
-    kv::Image* bar = Ui_builder::Panel(hud_canvas, "Bike_turning_bar", Ui_builder::At(0.5f, 0.84f, 0, 0, 260, 14),
-                                       Ui_builder::Colors::Accent);
+    // A bar beside the wheelie readout that swings about its centre like a horizon. The
+    // indicator lays itself back towards the rider by its own tilt; the frame stands it up
+    // again, so the screen sees it turn in its plane.
+    using namespace Ui_builder;
+    Box place = At(0.5f, 1, 170, -30, 260, 16);
+    Panel(hud_canvas, "Bike_turning_bar_track", place, kv::Color{0.04f, 0.06f, 0.11f, 0.55f})->raycastTarget = false;
+    kv::GameObject* frame = Node(hud_canvas, "Bike_turning_bar_frame", place);
+    frame->transform()->SetLocalEulerAngles({-Bike_turning_bar::Indicator_tilt, 0, 0});
+    kv::Image* bar = Panel(frame, "Bike_turning_bar", Fill(), Colors::Accent);
+    bar->raycastTarget = false;
+    Picture(bar->gameObject(), "Centre_mark", At(0.5f, 0.5f, 0, 0, 4, 28), "", kv::Color::white())->raycastTarget = false;
     return bar->gameObject()->AddComponent<Bike_turning_bar>();
 }
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "effects/Fps_count.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "effects/Fps_count.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "game/Object_names.h"
 #include "race/Camera_scipt.h"
 #include "race/Test_ground_start.h"
 #include "scenes/Race_hud.h"
@@ -101,8 +102,8 @@ void Build_bike_test_scene()
               {{0, -0.3f, 0}, {across, -0.3f, 0}, {0, -0.3f, along}, {across, -0.3f, along}},
               {0, 2, 1, 1, 2, 3}, kv::Color{0.3f, 0.52f, 0.24f});
 
-    kv::GameObject* spawn = kv::GameObject::Create("Spawn_point");
-    spawn->tag = "Spawn_point";
+    kv::GameObject* spawn = kv::GameObject::Create(Object_tags::Spawn_point);
+    spawn->tag = Object_tags::Spawn_point;
     spawn->transform()->SetPosition({0, 0.02f, 0});
 
     // Daylight and a camera behind the bike, so the ground can be watched.

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "menus/Challenges_scrpt.h"
 #include "menus/Coins_text_updater.h"
+#include "menus/Empty_card_note.h"
 #include "scenes/Menu_screen.h"
 #include "scenes/Ui_builder.h"
 
@@ -39,6 +40,11 @@ void Build_challenges_scene()
                           kv::Color::white(), kv::TextAnchor::MiddleLeft);
         *marks[i] = Picture(card, "Checkmark_" + n, Box{{1, 1}, {1, 1}, {-50, y}, {42, 42}, {1, 0.5f}}, "icon_check")->gameObject();
     }
+    auto* note = card->AddComponent<Empty_card_note>();
+    note->lines = {c->Challenge_Text1, c->Challenge_Text2, c->Challenge_Text3, c->Challenge_Text4, c->Challenge_Text5};
+    note->note = Label(card, "Empty_card_note", "No task here yet. More challenges are on their way.",
+                       Box{{0, 1}, {1, 1}, {0, -250}, {-120, 90}, {0.5f, 0.5f}}, 30, Colors::Text_dim)
+                     ->gameObject();
 
     Menu_screen::Arrow(canvas, "Left_button", false, At(0, 0.5f, 76, 48, 104, 104), [c] { c->Left_button(); });
     Menu_screen::Arrow(canvas, "Right_button", true, At(1, 0.5f, -76, 48, 104, 104), [c] { c->Right_button(); });

@@ -15,6 +15,7 @@
 #include "scenes/Bike_paint.h"
 #include "scenes/Menu_screen.h"
 #include "scenes/Selection_screen.h"
+#include "scenes/Room_light.h"
 #include "scenes/Solid.h"
 #include "scenes/Ui_builder.h"
 
@@ -78,15 +79,19 @@ void Build_customize_bike_scene()
     kv::GameObject* sun = kv::GameObject::Create("Key_light");
     sun->transform()->SetEulerAngles({42, -35, 0});
     auto* key = sun->AddComponent<kv::Light>();
-    key->intensity = 1.15f;
+    // Bright enough that metallic paint shows its own hue in its highlights: the themes'
+    // main colours are deep (Lambo yellow is 89, 87, 0) and only read as their names lit so.
+    key->intensity = 1.9f;
     kv::RenderSettings::SetSun(key);
-    kv::RenderSettings::SetAmbientIntensity(1.2f);
+    kv::RenderSettings::SetAmbientIntensity(1.0f);
+    Light_room_neutrally();
+    kv::RenderSettings::SetReflectionIntensity(1.8f);
     kv::GameObject* spot_object = kv::GameObject::Create("Spot_light");
     spot_object->transform()->SetPosition({0, 4.2f, -0.6f});
     spot_object->transform()->LookAt(kv::Vector3{0, 0.5f, 0});
     auto* spot = spot_object->AddComponent<kv::Light>();
     spot->type = kv::LightType::Spot;
-    spot->intensity = 3.0f;
+    spot->intensity = 6.0f;
     spot->range = 9;
     spot->spotAngle = 55;
     spot->color = kv::Color(1, 0.96f, 0.9f, 1);
@@ -101,8 +106,8 @@ void Build_customize_bike_scene()
     Bike_model model = Build_bike_model(bike, materials);
     // The paint is the star here: the rider steps off.
     model.Rider->SetActive(false);
-    model.Speed_text->text = "0";
-    model.Gear_text->text = "N";
+    model.Speed_text->text = std::string("0");
+    model.Gear_text->text = std::string("N");
 
     Add_bike_paint(bike, model, materials)->Background_material = backdrop;
 

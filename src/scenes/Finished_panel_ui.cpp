@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/Object_names.h"
 #include "race/Finished_panel_script.h"
 #include "scenes/Ui_builder.h"
 
@@ -14,16 +15,19 @@ constexpr kv::Color Record_color{1.0f, 0.84f, 0.1f, 1};
 Finished_panel_ui Build_finished_panel(kv::GameObject* canvas)
 {
     Finished_panel_ui ui;
-    ui.panel = Node(canvas, "Track_finished_panel", Fill());
+    ui.panel = Node(canvas, Object_names::Track_finished_panel, Fill());
+    // The race stops behind a dark screen and the results stand on a solid card.
+    Panel(ui.panel, "Results_dim", Fill(), kv::Color{0.02f, 0.03f, 0.06f, 0.86f}, "");
     // The script empties its texts as it wakes, so it comes after them.
-    kv::Image* background = Panel(ui.panel, "Results_panel", At(0.5f, 0.5f, 0, 0, 1040, 640), Colors::Panel);
+    kv::Image* background = Panel(ui.panel, "Results_panel", At(0.5f, 0.5f, 0, 0, 1040, 640), Colors::Card);
     kv::GameObject* box = background->gameObject();
 
     Title(box, "Race_results_title", "RACE FINISHED", At(0.5f, 1, 0, -60, 900, 80), 56);
     kv::Text* winner = Title(box, "Multiplayer_winner", "", At(0.5f, 1, 0, -130, 900, 60), 46);
 
     // Two rows: label on the left, time in the middle, the record marker on the right.
-    const float label_x = -250, time_x = 80, record_x = 340;
+    // A clear gap between a label's end and its value's start.
+    const float label_x = -280, time_x = 100, record_x = 360;
     auto row = [&](const char* label, const char* time, const char* record, float y, kv::Text*& l, kv::Text*& t,
                    kv::Text*& r) {
         l = Label(box, label, "", At(0.5f, 0.5f, label_x, y, 420, 70), 44, Colors::Text_dim, kv::TextAnchor::MiddleRight);

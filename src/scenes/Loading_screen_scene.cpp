@@ -19,7 +19,7 @@ void Build_loading_screen_scene()
     day->SetActive(false);
     night->SetActive(false);
 
-    Title(canvas, "Title", "KORVANE", At(0.5f, 0.78f, 0, 0, 900, 140), 112);
+    Title(canvas, "Title", "KORVANE", At(0.5f, 0.78f, 0, 0, 900, 140), 112)->shadowColor = {0, 0, 0, 0.55f};
     Label(canvas, "Subtitle", "street bike racing", At(0.5f, 0.66f, 0, 0, 900, 50), 30, Colors::Text_dim);
 
     kv::Slider* bar = Slider(canvas, "Loading_bar", At(0.5f, 0.14f, 0, 0, 720, 26), 0, 1, false, Colors::Accent);

@@ -13,10 +13,12 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/Coins_text_updater.h"
 #include "menus/Loot_box_script.h"
 #include "scenes/Menu_screen.h"
+#include "scenes/Room_light.h"
 #include "scenes/Solid.h"
 #include "scenes/Ui_builder.h"
 
@@ -145,12 +147,16 @@ void Build_loot_box_scene()
     key->intensity = 1.0f;
     kv::RenderSettings::SetSun(key);
     kv::RenderSettings::SetAmbientIntensity(1.3f);
+    // The chest's lacquer is near black in every rarity; a bright room gives it the
+    // highlights and reflections it reads by.
+    Light_room_neutrally();
+    kv::RenderSettings::SetReflectionIntensity(1.6f);
     kv::GameObject* spot_object = kv::GameObject::Create("Spot_light");
     spot_object->transform()->SetPosition({0, 4.5f, 1.2f});
     spot_object->transform()->LookAt(kv::Vector3{0, 0.4f, 0});
     auto* spot = spot_object->AddComponent<kv::Light>();
     spot->type = kv::LightType::Spot;
-    spot->intensity = 3.5f;
+    spot->intensity = 5.0f;
     spot->range = 10;
     spot->spotAngle = 50;
     spot->color = kv::Color(1, 0.9f, 0.75f, 1);
@@ -164,7 +170,7 @@ void Build_loot_box_scene()
 
     Menu_screen::Header(canvas, "Header", "LOOT BOXES");
     Menu_screen::Coins_badge(canvas, "Coins_text")->gameObject()->AddComponent<Coins_text_updater>();
-    loot->Prize_text = Title(canvas, "Prize_text", "", At(0.5f, 1, 0, -178, 1000, 80), 58);
+    loot->Prize_text = Title(canvas, "Prize_text", "", At(0.5f, 1, 0, -170, 1000, 76), 58);
     loot->Prize_text->color = kv::Color(1, 0.86f, 0.35f, 1);
 
     loot->Open_box_button = Button(canvas, "Open_box_button", "OPEN", Box{{0.5f, 0}, {0.5f, 0}, {0, 70}, {340, 104}, {0.5f, 0}},
@@ -176,16 +182,22 @@ void Build_loot_box_scene()
     Label(canvas, "Stock_label", "boxes", Box{{0.5f, 0}, {0.5f, 0}, {250, 66}, {150, 30}, {0.5f, 0}}, 22, Colors::Text_dim);
     Menu_screen::Back(canvas, "Exit_from_loot", [loot] { loot->Exit_from_loot(); });
 
-    // No boxes left: the video offer on the right, and over it the note when no video loads.
-    kv::GameObject* offer = Panel(canvas, "Watch_add_panel", At(1, 0.5f, -230, 10, 400, 330), Colors::Panel)->gameObject();
+    // No boxes left: the video offer on the right, under the prize line, and over it the
+    // note when no video loads.
+    const Box offer_place = At(1, 0.5f, -230, -20, 400, 320);
+    kv::GameObject* offer = Panel(canvas, "Watch_add_panel", offer_place, Colors::Card)->gameObject();
     Title(offer, "Title", "Out of boxes", At(0.5f, 1, 0, -50, 360, 56), 38);
     Label(offer, "Text", "Watch a short video to get 3 new boxes.", At(0.5f, 1, 0, -128, 340, 80), 26, Colors::Text_dim);
-    kv::Button* watch = Button(offer, "Watch_ad_to_get_boxes", "WATCH", At(0.5f, 0, 20, 70, 300, 96), Colors::Action,
+    kv::Button* watch = Button(offer, "Watch_ad_to_get_boxes", "WATCH", At(0.5f, 0, 0, 70, 300, 96), Colors::Action,
                                [loot] { loot->Watch_ad_to_get_boxes(); }, 38);
     Picture(watch->gameObject(), "Play_icon", Box{{0, 0.5f}, {0, 0.5f}, {18, 0}, {60, 60}, {0, 0.5f}}, "icon_play");
+    // The word takes the room right of the icon.
+    auto* word = watch->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<kv::RectTransform>();
+    word->anchoredPosition = {42, 0};
+    word->sizeDelta = {-96, -12};
     loot->Watch_add_panel = offer;
 
-    kv::GameObject* failed = Panel(canvas, "Failed_to_load_panel", At(1, 0.5f, -230, 10, 400, 330), Colors::Panel)->gameObject();
+    kv::GameObject* failed = Panel(canvas, "Failed_to_load_panel", offer_place, Colors::Card)->gameObject();
     Title(failed, "Title", "No video right now", At(0.5f, 1, 0, -50, 360, 56), 36);
     Label(failed, "Text", "Check your connection and try again.", At(0.5f, 1, 0, -128, 340, 80), 26, Colors::Text_dim);
     loot->Try_button = Button(failed, "Try_button", "TRY AGAIN", At(0.5f, 0, 0, 70, 300, 96), Colors::Action,

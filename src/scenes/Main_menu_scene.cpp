@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "menus/Coins_text_updater.h"
 #include "menus/Main_menu_buttons.h"
+#include "scenes/Menu_screen.h"
 #include "scenes/Ui_builder.h"
 
 using namespace Ui_builder;
@@ -18,7 +20,9 @@ kv::Button* Menu_button(kv::GameObject* parent, const char* name, const char* la
 
 void Build_links_panel(kv::GameObject* canvas, Main_menu_buttons* menu)
 {
-    kv::GameObject* panel = Panel(canvas, "Social_media_panel", At(0.5f, 0.5f, 0, 0, 620, 470), Colors::Panel)->gameObject();
+    // The menu behind is dimmed and the card itself is solid, so the links read on their own.
+    kv::GameObject* dim = Panel(canvas, "Social_media_panel", Fill(), kv::Color{0, 0, 0, 0.65f}, "")->gameObject();
+    kv::GameObject* panel = Panel(dim, "Social_media_card", At(0.5f, 0.5f, 0, 0, 620, 470), Colors::Card)->gameObject();
     Title(panel, "Title", "FOLLOW KORVANE", At(0.5f, 1, 0, -50, 560, 60), 36);
     using M = Main_menu_buttons;
     Menu_button(panel, "Facebook_button_Korvane", "Korvane on Facebook", At(0.5f, 1, 0, -130, 520, 70), Colors::Action, menu,
@@ -29,7 +33,7 @@ void Build_links_panel(kv::GameObject* canvas, Main_menu_buttons* menu)
                 &M::Youtube_button_Korvane, 28);
     Menu_button(panel, "Exit_social_media_button", "Close", At(0.5f, 0, 0, 60, 260, 70), Colors::Quiet, menu,
                 &M::Exit_social_media_button, 28);
-    menu->Social_media_panel = panel;
+    menu->Social_media_panel = dim;
 }
 
 void Build_rate_panel(kv::GameObject* canvas, Main_menu_buttons* menu)
@@ -60,6 +64,9 @@ void Build_main_menu_scene()
     Label(canvas, "Tagline", "ride fast. lean hard. lift the front.", Box{{0, 1}, {0, 1}, {66, -160}, {700, 40}, {0, 1}}, 26,
           Colors::Text_dim, kv::TextAnchor::MiddleLeft);
 
+    // The balance the other screens spend from.
+    Menu_screen::Coins_badge(canvas, "Coins_text")->gameObject()->AddComponent<Coins_text_updater>();
+
     using M = Main_menu_buttons;
     // The race button is the biggest target on the screen; the rest sit in a grid beside it.
     Menu_button(canvas, "Race", "RACE", At(0.3f, 0.52f, 0, 0, 460, 170), Colors::Accent, menu, &M::Race, 64);
@@ -74,13 +81,13 @@ void Build_main_menu_scene()
                 &M::Challenges_button);
 
     // The picture is the whole button: it shows the sound state.
-    menu->mute = Menu_button(canvas, "mute", "", Box{{0, 0}, {0, 0}, {40, 64}, {80, 80}, {0, 0}}, kv::Color::white(), menu,
+    menu->mute = Menu_button(canvas, "mute", "", Box{{0, 0}, {0, 0}, {40, 74}, {80, 80}, {0, 0}}, kv::Color::white(), menu,
                              &M::Mute_button);
-    Menu_button(canvas, "Social_media_button", "Follow", Box{{0, 0}, {0, 0}, {140, 64}, {170, 80}, {0, 0}}, Colors::Quiet,
+    Menu_button(canvas, "Social_media_button", "Follow", Box{{0, 0}, {0, 0}, {140, 74}, {170, 80}, {0, 0}}, Colors::Quiet,
                 menu, &M::Social_media_button, 28);
-    Menu_button(canvas, "Policy_button", "Privacy", Box{{0, 0}, {0, 0}, {330, 64}, {170, 80}, {0, 0}}, Colors::Quiet, menu,
+    Menu_button(canvas, "Policy_button", "Privacy", Box{{0, 0}, {0, 0}, {330, 74}, {170, 80}, {0, 0}}, Colors::Quiet, menu,
                 &M::Policy_button, 28);
-    Menu_button(canvas, "Quit", "Quit", Box{{1, 0}, {1, 0}, {-40, 64}, {170, 80}, {1, 0}}, Colors::Quiet, menu, &M::Quit, 28);
+    Menu_button(canvas, "Quit", "Quit", Box{{1, 0}, {1, 0}, {-40, 74}, {170, 80}, {1, 0}}, Colors::Quiet, menu, &M::Quit, 28);
 
     Build_links_panel(canvas, menu);
     Build_rate_panel(canvas, menu);

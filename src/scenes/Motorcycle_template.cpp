@@ -3,10 +3,14 @@
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
 #include "bike/Check_road.h"
+#include "bike/RotateWheels.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/Object_names.h"
+#include "menus/Bike_customizer.h"
 #include "race/Bike_network.h"
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
@@ -14,6 +18,7 @@
 #include "scenes/Bike_model.h"
 #include "scenes/Bike_paint.h"
 #include "scenes/Bike_presentation.h"
+#include "scenes/Duel_hud.h"
 #include "scenes/Race_hud.h"
 
 namespace {
@@ -25,13 +30,72 @@ kv::GameObject* Child(kv::GameObject* parent, const char* name, kv::Vector3 loca
     return object;
 }
 
+// Shown for the tumble: a burst of sparks off the frame, then dust thrown up as it rolls.
+kv::GameObject* Build_crash_particles(kv::GameObject* root)
+{
+    kv::GameObject* particles = Child(root, "Crash_particles", {0, 0.5f, 0});
+    kv::GameObject* sparks_object = Child(particles, "Sparks");
+    sparks_object->transform()->SetLocalEulerAngles({-70, 0, 0});  // up and back
+    auto* sparks = sparks_object->AddComponent<kv::ParticleSystem>();
+    sparks->duration = 3;
+    sparks->loop = false;
+    sparks->rateOverTime = 40;
+    sparks->bursts = {{0, 80}};
+    sparks->startLifetime = 0.7f;
+    sparks->startLifetimeRandom = 0.4f;
+    sparks->startSpeed = 9;
+    sparks->startSpeedRandom = 5;
+    sparks->startSize = 0.09f;
+    sparks->startSizeRandom = 0.04f;
+    sparks->startColor = kv::Color(1, 0.85f, 0.4f, 1);
+    sparks->colorOverLifetimeEnd = kv::Color(1, 0.3f, 0.05f, 0);
+    sparks->gravityModifier = 1;
+    sparks->shapeAngle = 60;
+    sparks->shapeRadius = 0.3f;
+    sparks->additive = true;
+    kv::GameObject* dust_object = Child(particles, "Dust", {0, -0.4f, 0});
+    dust_object->transform()->SetLocalEulerAngles({-90, 0, 0});
+    auto* dust = dust_object->AddComponent<kv::ParticleSystem>();
+    dust->duration = 3;
+    dust->loop = false;
+    dust->rateOverTime = 30;
+    dust->bursts = {{0, 25}};
+    dust->startLifetime = 1.6f;
+    dust->startLifetimeRandom = 0.6f;
+    dust->startSpeed = 2.5f;
+    dust->startSpeedRandom = 1.5f;
+    dust->startSize = 0.9f;
+    dust->startSizeRandom = 0.4f;
+    dust->startColor = kv::Color(0.62f, 0.55f, 0.45f, 0.55f);
+    dust->colorOverLifetimeEnd = kv::Color(1, 1, 1, 0);
+    dust->sizeOverLifetimeEnd = 2.6f;
+    dust->gravityModifier = -0.05f;
+    dust->shapeAngle = 70;
+    dust->shapeRadius = 0.6f;
+    particles->SetActive(false);
+    return particles;
+}
+
+// The wheel spin turns the front wheel about its own z axis; the model's wheels roll about
+// x. A carrier turned a quarter about the vertical gives the front wheel such an axis.
+void Spin_front_wheel_about_its_axle(RotateWheels* spin)
+{
+    if (!spin || !spin->wheel1) return;
+    kv::Transform* wheel = spin->wheel1;
+    kv::GameObject* carrier = kv::GameObject::Create("Front_wheel_spin", wheel->parent());
+    carrier->transform()->SetLocalPosition(wheel->localPosition());
+    carrier->transform()->SetLocalRotation(wheel->localRotation() * kv::Quaternion::Euler(0, 90, 0));
+    wheel->SetParent(carrier->transform(), true);
+    spin->wheel1 = carrier->transform();
+}
+
 }  // namespace
 
 kv::GameObject* Build_motorcycle_root()
 {
     // The origin sits where the tyres meet the road, so that the road check's ray, which
     // reaches half a unit below it, always finds the surface the bike stands on.
-    kv::GameObject* root = kv::GameObject::Create("Motorcycle_root");
+    kv::GameObject* root = kv::GameObject::Create(Object_names::Motorcycle_root);
     root->tag = "Bike";
 
     auto* body = root->AddComponent<kv::Rigidbody>();
@@ -72,12 +136,28 @@ kv::GameObject* Build_motorcycle_root()
     kv::GameObject* camera_parent = Child(root, "Camera_parent_object");
     kv::GameObject* camera = Child(camera_parent, "Bike_camera", {0, 1.7f, -3.4f});
 
-    kv::GameObject* particles = Child(root, "Crash_particles", {0, 0.5f, 0});
-    particles->SetActive(false);
+    // A faint trail behind the other rider's bike, so it is seen coming in the mirrors' place.
+    kv::GameObject* tail = Child(root, "Tail_particles", {0, 0.45f, -1.05f});
+    tail->transform()->SetLocalEulerAngles({0, 180, 0});
+    auto* trail = tail->AddComponent<kv::ParticleSystem>();
+    trail->playOnAwake = false;
+    trail->startLifetime = 0.6f;
+    trail->startSpeed = 1.5f;
+    trail->startSize = 0.18f;
+    trail->sizeOverLifetimeEnd = 3.0f;
+    trail->rateOverTime = 30;
+    trail->shapeAngle = 10;
+    trail->startColor = kv::Color(0.85f, 0.88f, 0.95f, 0.35f);
+    trail->colorOverLifetimeEnd = kv::Color(1, 1, 1, 0);
 
-    // The road check comes first so that the drive and the lean see this step's contact.
+    kv::GameObject* particles = Build_crash_particles(root);
+
     auto* check_road = root->AddComponent<Check_road>();
+    // Steps first, so that the drive and the lean see this step's contact.
+    check_road->SetExecutionOrder(-1);
     check_road->Crash_particles = particles;
+    // A fall loses most of its speed over the three seconds of the tumble.
+    check_road->Tumble_drag = 1.0f;
 
     auto* drive = root->AddComponent<Accelaration>();
     // Sixth gear tops out near 279 km/h at 12000 rpm; first at about 98 km/h.
@@ -109,9 +189,11 @@ kv::GameObject* Build_motorcycle_root()
 
     auto* gauge = root->AddComponent<Cauge_scipt>();
     kv::GameObject* gauge_canvas = Build_gauge_canvas(root, *gauge);
+    Build_duel_hud(gauge_canvas, *gauge);
     root->AddComponent<Ghost_recorder>()->Ghost_template = "Ghost_bike";
     root->AddComponent<Checkpoint_system>();
     Add_bike_presentation(root);
+    Spin_front_wheel_about_its_axle(root->GetComponent<RotateWheels>());
 
     // Last, so that it meets the bike complete when it decides what this copy is.
     auto* network = root->AddComponent<Bike_network>();
@@ -121,5 +203,13 @@ kv::GameObject* Build_motorcycle_root()
     network->Character_hands_only = model.Hands;
     network->Moto_light_1 = model.Headlight;
     network->Moto_light_2 = model.Tail_light;
+    network->Tail_particles = trail;
+    network->collider1 = front;
+    network->collider2 = rear;
+    network->collider3 = frame;
+    network->collider4 = rider;
+    Bike_customizer* paint_job = root->GetComponent<Bike_customizer>();
+    network->bike_customizer = paint_job;
+    network->Set_player2_colors = [paint_job](int theme) { paint_job->Set_player2_colors(theme); };
     return root;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "controls/Digital_buttons.h"
 #include "controls/Gamepad_controls.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/Object_names.h"
 #include "menus/Menu_buttons.h"
 #include "race/Cauge_scipt.h"
 #include "scenes/Ui_builder.h"
@@ -34,6 +36,7 @@ kv::Text* Hint_text(kv::GameObject* parent, const std::string& name, const std::
     kv::Text* t = Label(parent, name, text, box, 26, Hint, alignment);
     t->fontStyle = kv::FontStyle::Bold;
     t->horizontalOverflow = true;
+    t->shadowColor = {0, 0, 0, 0.8f};
     return t;
 }
 
@@ -97,7 +100,7 @@ void Build_throttle(Race_hud& hud, Digital_buttons& buttons)
     kv::GameObject* canvas = hud.canvas;
     // Asked engine speed in rpm; below zero it brakes, and the brake range reaches past the
     // -10000 that cancels a wheelie.
-    Slider_parts throttle = Control_slider(canvas, "Right_slider", "throttle_slider_image", At(1, 0, -118, 320, 150, 460),
+    Slider_parts throttle = Control_slider(canvas, Object_names::Right_slider, "throttle_slider_image", At(1, 0, -118, 305, 150, 430),
                                            -12000, 12000, true);
     hud.Right_slider = throttle.slider->gameObject();
     auto* slider_script = hud.Right_slider->AddComponent<Slider_script>();
@@ -119,12 +122,13 @@ void Build_throttle(Race_hud& hud, Digital_buttons& buttons)
     buttons.down = Hold_button(canvas, "down", At(1, 0, -135, 185, 200, 200), Brake_red, "hud_arrow_down",
                                [b] { b->Down_button_down(); }, [b] { b->Down_button_up(); })
                        ->gameObject();
-    buttons.Upper_text = Hint_text(canvas, "Upper_text", "Throttle", At(1, 0, -135, 570, 260, 40));
-    buttons.Lower_text = Hint_text(canvas, "Lower_text", "Brake", At(1, 0, -135, 50, 260, 40));
+    // Each hint sits just off the end of the control it names, clear of the road.
+    buttons.Upper_text = Hint_text(canvas, "Upper_text", "Throttle", At(1, 0, -125, 556, 170, 40));
+    buttons.Lower_text = Hint_text(canvas, "Lower_text", "Brake", At(1, 0, -125, 62, 170, 40));
 
     // Gears, a thumb's reach in from the throttle.
     for (bool up : {true, false}) {
-        kv::Button* gear = Button(canvas, up ? "Gear_up_button" : "Gear_down_button", "", At(1, 0, -335, up ? 420 : 235, 150, 150),
+        kv::Button* gear = Button(canvas, up ? "Gear_up_button" : "Gear_down_button", "", At(1, 0, -320, up ? 470 : 305, 150, 150),
                                   Color{0.14f, 0.18f, 0.27f, 0.9f}, [] {});
         Title(gear->gameObject(), "Sign", up ? "+" : "-", At(0.5f, 0.5f, 0, 12, 140, 90), 72);
         Label(gear->gameObject(), "Caption", "GEAR", At(0.5f, 0, 0, 26, 140, 30), 22, Colors::Text_dim);
@@ -137,7 +141,7 @@ void Build_steering(Race_hud& hud, Digital_buttons& buttons)
 {
     kv::GameObject* canvas = hud.canvas;
     // Times 50 is the asked lean in degrees.
-    Slider_parts steering = Control_slider(canvas, "Left_slider", "turning_slider_image", At(0, 0, 290, 120, 480, 140), -1, 1,
+    Slider_parts steering = Control_slider(canvas, Object_names::Left_slider, "turning_slider_image", At(0, 0, 265, 120, 430, 140), -1, 1,
                                            false);
     hud.Left_slider = steering.slider->gameObject();
     hud.Left_slider->AddComponent<Turning_slider_script>();
@@ -151,14 +155,14 @@ void Build_steering(Race_hud& hud, Digital_buttons& buttons)
     buttons.turning_slider_image_2 = steering.images[1];
     buttons.turning_slider_image_3 = steering.images[2];
     Digital_buttons* b = &buttons;
-    buttons.left = Hold_button(canvas, "left", At(0, 0, 140, 140, 210, 210), Colors::Action, "hud_arrow_left",
+    buttons.left = Hold_button(canvas, "left", At(0, 0, 135, 140, 200, 200), Colors::Action, "hud_arrow_left",
                                [b] { b->Control_button_left_down(); }, [b] { b->Conrol_button_left_up(); })
                        ->gameObject();
-    buttons.right = Hold_button(canvas, "right", At(0, 0, 390, 140, 210, 210), Colors::Action, "hud_arrow_right",
+    buttons.right = Hold_button(canvas, "right", At(0, 0, 370, 140, 200, 200), Colors::Action, "hud_arrow_right",
                                 [b] { b->Control_button_right_down(); }, [b] { b->Conrol_button_right_up(); })
                         ->gameObject();
-    buttons.Left_text = Hint_text(canvas, "Left_text", "Left", At(0, 0, 140, 272, 220, 40));
-    buttons.Right_text = Hint_text(canvas, "Right_text", "Right", At(0, 0, 390, 272, 220, 40));
+    buttons.Left_text = Hint_text(canvas, "Left_text", "Left", At(0, 0, 135, 266, 180, 40));
+    buttons.Right_text = Hint_text(canvas, "Right_text", "Right", At(0, 0, 370, 266, 180, 40));
 }
 
 void Build_options_panel(Race_hud& hud, Menu_buttons& menu)
@@ -215,15 +219,29 @@ Race_hud Build_race_hud()
 
     // Top left: laps; the lap time and lap rows of the bike's gauge come in under it.
     Panel(hud.canvas, "Race_info_panel", At(0, 1, 175, -118, 310, 196), Glass)->raycastTarget = false;
-    hud.Lap_text_ui = Title(hud.canvas, "Lap_text_ui", "Lap 0/3", At(0, 1, 175, -50, 280, 56), 40)->gameObject();
+    hud.Lap_text_ui = Title(hud.canvas, Object_names::Lap_text_ui, "Lap 0/3", At(0, 1, 175, -50, 280, 56), 40)->gameObject();
 
+    // Top centre: the wheelie pitch on the left, the lean on the right (the lean bar is
+    // added with the bike's presentation), each named under it. The space below them is
+    // left to the start lights.
     // Shows -5 at rest and the pitch, down to the loop-over at -55, in a wheelie.
-    kv::Slider* pitch = Slider(hud.canvas, "Wheelie_slider", At(0.5f, 1, 0, -34, 360, 18), -55, 0, false, Colors::Accent);
+    kv::Slider* pitch = Slider(hud.canvas, Object_names::Wheelie_slider, At(0.5f, 1, -170, -30, 260, 16), -55, 0, false, Colors::Accent);
     pitch->interactable = false;
     pitch->direction = kv::Slider::Direction::RightToLeft;
     pitch->GetComponent<kv::Image>()->color = Glass;
     hud.Wheelie_slider = pitch->gameObject();
-    hud.digital_buttons->Wheelie_text = Hint_text(hud.canvas, "Wheelie_text", "", At(0.5f, 1, 0, -250, 1000, 40));
+    for (auto [name, caption, x] : {std::tuple{"Wheelie_caption", "WHEELIE", -170.0f}, std::tuple{"Lean_caption", "LEAN", 170.0f}}) {
+        kv::Text* t = Label(hud.canvas, name, caption, At(0.5f, 1, x, -56, 260, 24), 18, Color::white());
+        t->fontStyle = kv::FontStyle::Bold;
+        t->shadowColor = {0, 0, 0, 0.8f};
+        t->raycastTarget = false;
+    }
+    // The wheelie hint names the throttle, so it stands beside the throttle column,
+    // wrapped, off the road.
+    kv::Text* wheelie_hint = Hint_text(hud.canvas, "Wheelie_text", "", At(1, 1, -365, -134, 300, 68), kv::TextAnchor::UpperRight);
+    wheelie_hint->horizontalOverflow = false;
+    wheelie_hint->fontSize = 19;
+    hud.digital_buttons->Wheelie_text = wheelie_hint;
 
     // Top right: options, which pause the race while open.
     hud.menu_buttons = hud.canvas->AddComponent<Menu_buttons>();
@@ -234,7 +252,7 @@ Race_hud Build_race_hud()
     });
     Picture(options->gameObject(), "Icon", Fill(10), "hud_pause");
     hud.digital_buttons->Options_text = Hint_text(hud.canvas, "Options_text", "Options: tilt, buttons, gears",
-                                                  At(1, 1, -360, -78, 440, 40), kv::TextAnchor::MiddleRight);
+                                                  At(1, 1, -350, -78, 360, 40), kv::TextAnchor::MiddleRight);
 
     Build_options_panel(hud, *hud.menu_buttons);
     return hud;
@@ -280,7 +298,12 @@ kv::GameObject* Build_gauge_canvas(kv::GameObject* bike_root, Cauge_scipt& gauge
     gear_box->GetComponent<kv::Image>()->raycastTarget = false;
     gauge.Gear_text = Title(gear_box, "Gear_text", "0", At(0.5f, 0.5f, 0, -8, 90, 90), 76);
     Label(gear_box, "Gear_caption", "GEAR", At(0.5f, 1, 0, -14, 90, 22), 18, Colors::Text_dim);
-    gauge.Gear_light_image = Picture(canvas, "Gear_light_image", At(0.5f, 0, 218, 198, 44, 44), "hud_disc", Color::black());
+    // The shift light: a lamp in a rim on top of the gear box, named on its face, so it
+    // reads as a light that comes on.
+    Picture(canvas, "Gear_light_rim", At(0.5f, 0, 218, 192, 100, 34), "rounded", Color{0.35f, 0.38f, 0.45f, 1})->raycastTarget = false;
+    gauge.Gear_light_image = Picture(canvas, "Gear_light_image", At(0.5f, 0, 218, 192, 92, 26), "rounded", Color::black());
+    Label(gauge.Gear_light_image->gameObject(), "Gear_light_caption", "SHIFT", Fill(), 16, Color{0.5f, 0.5f, 0.5f, 1})
+        ->raycastTarget = false;
 
     // Lap time and the lap rows, under the lap count of the race screen.
     gauge.timer = Title(canvas, "timer", "0:00.00", At(0, 1, 175, -104, 280, 48), 36);

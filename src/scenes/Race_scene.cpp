@@ -3,16 +3,21 @@
 #include "effects/ChangeSkybox.h"
 #include "effects/Fps_count.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
-#include "engine/physics/BoxCollider.h"
-#include "race/Camera_scipt.h"
+#include "game/Game_manager.h"
+#include "game/Object_names.h"
+#include "game/Run_options.h"
+#include "online/Check_if_players_ready.h"
 #include "race/Autopilot.h"
+#include "race/Camera_scipt.h"
 #include "race/Game_network_manager.h"
 #include "race/Lap_finished.h"
 #include "race/Traffic_lights.h"
@@ -21,6 +26,7 @@
 #include "scenes/Race_hud.h"
 #include "scenes/Sound_clips.h"
 #include "scenes/Track_builder.h"
+#include "scenes/track/Race_markers.h"
 #include "scenes/Ui_builder.h"
 
 using kv::GameObject;
@@ -50,7 +56,7 @@ GameObject* Lamp(GameObject* gantry, const char* name)
 
 GameObject* Build_simple_gantry(GameObject* spawn_point)
 {
-    GameObject* gantry = GameObject::Create("Traffic_lights");
+    GameObject* gantry = GameObject::Create(Object_names::Traffic_lights);
     if (spawn_point) {
         kv::Transform* s = spawn_point->transform();
         gantry->transform()->SetPosition(s->position() + s->forward() * 14.0f);
@@ -65,12 +71,7 @@ GameObject* Build_simple_gantry(GameObject* spawn_point)
         post->AddComponent<kv::BoxCollider>();
     }
     Part(gantry, "Gantry_beam", box, {0, 7.3f, 0}, {14.4f, 0.6f, 0.5f}, steel);
-    Part(gantry, "Light_box", box, {0, 6.4f, -0.1f}, {4.6f, 1.2f, 0.5f}, kv::Color{0.06f, 0.06f, 0.07f});
-    auto sphere = kv::Mesh::Sphere(0.42f, 16, 10);
-    const char* lamps[] = {"Red", "Yellow_1", "Yellow_2", "Green"};
-    for (int i = 0; i < 4; ++i)
-        Part(gantry, lamps[i], sphere, {-1.65f + 1.1f * static_cast<float>(i), 6.4f, -0.4f}, Vector3::one(),
-             kv::Color{0.12f, 0.12f, 0.12f});
+    Add_start_lamps(gantry, 7.0f);
     return gantry;
 }
 
@@ -99,11 +100,13 @@ void Add_day_and_night(const Track_scene& track)
 Race_scene Add_race(const Track_scene& track)
 {
     Race_scene race;
-    // First, so that the bike exists when the race screen's parts start.
     race.game_network_manager = GameObject::Create("Game_network_manager");
-    race.game_network_manager->AddComponent<Game_network_manager>();
+    // Starts first, so that the bike exists when the race screen's parts start.
+    race.game_network_manager->AddComponent<Game_network_manager>()->SetExecutionOrder(-1);
+    // The online start handshake; idle in a single-player race.
+    race.game_network_manager->AddComponent<Check_if_players_ready>();
 
-    race.traffic_lights = track.traffic_lights ? track.traffic_lights : GameObject::Find("Traffic_lights");
+    race.traffic_lights = track.traffic_lights ? track.traffic_lights : GameObject::Find(Object_names::Traffic_lights);
     if (!race.traffic_lights) race.traffic_lights = Build_simple_gantry(track.spawn_point);
     Wire_traffic_lights(race.traffic_lights);
 
@@ -136,7 +139,12 @@ Race_scene Add_race(const Track_scene& track)
     // trigger of its own, so that only the held A key completes laps with it.
     GameObject::Create("Lap_finished_key")->AddComponent<Lap_finished>();
     // The rider bot; it rides only when the run asks for it.
-    GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+    auto* autopilot = GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+    const Run_options& run = Run_options::Get();
+    const auto* game_manager = kv::FindObjectOfType<Game_manager>();
+    const bool online = game_manager && game_manager->Multiplayer_game;
+    autopilot->Active = run.Autopilot;
+    autopilot->Quit_after_race = run.Quit_after_race || (online && run.Quit_after_online_race);
     return race;
 }
 

@@ -1,17 +1,19 @@
 #include "scenes/Scene_registry.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/Object_names.h"
 #include "game/Scene_names.h"
 #include "scenes/Bike_test_scene.h"
 #include "scenes/Boot_scene.h"
 #include "scenes/Challenges_scene.h"
 #include "scenes/Customize_bike_scene.h"
+#include "scenes/Fast_connect_scene.h"
 #include "scenes/Ghost_bike_template.h"
+#include "scenes/Launcher_scene.h"
 #include "scenes/Loading_screen_scene.h"
 #include "scenes/Loot_box_scene.h"
 #include "scenes/Main_menu_scene.h"
 #include "scenes/Motorcycle_template.h"
-#include "scenes/Placeholder_scene.h"
 #include "scenes/Race_scene.h"
 #include "scenes/Select_track_scene.h"
 #include "scenes/Track_builder.h"
@@ -36,11 +38,12 @@ void Register_game_scenes()
     SceneManager::RegisterScene(S::Challenges, Build_challenges_scene);
     // Reached only through --scene: a ground for trying the bike out.
     SceneManager::RegisterScene(S::Bike_test, Build_bike_test_scene);
-    kv::Resources::Register("Motorcycle_root", Build_motorcycle_root);
+    kv::Resources::Register(Object_names::Motorcycle_root, Build_motorcycle_root);
     kv::Resources::Register("Ghost_bike", Build_ghost_bike);
 
-    // The online lobby is still to come: a title and a way back, so that its button works.
-    SceneManager::RegisterScene(S::Launcher, [] { Build_placeholder_scene("Online race"); });
+    SceneManager::RegisterScene(S::Launcher, Build_launcher_scene);
+    // Reached only through --scene: a race that goes online by itself, without the lobby.
+    SceneManager::RegisterScene(S::Fast_connect, Build_fast_connect_scene);
     // The circuits and the free-ride map are data files turned into scenes, then raced.
     for (int track = 0; track < 5; ++track) {
         std::string scene = S::Track(track);

@@ -23,8 +23,9 @@ void Build_select_track_scene()
     // Every third race started from here brings a full-screen advert on the way back.
     canvas->AddComponent<Launch_Interstitial_ad>()->Frequency = 3;
 
-    // The track's own part first, so it is ready when the screen controller starts.
     auto* track = canvas->AddComponent<Track_selector>();
+    // Starts first, so that it is ready when the screen controller starts.
+    track->SetExecutionOrder(-1);
     track->Track_1_preview = "track_preview_1";
     track->Track_2_preview = "track_preview_2";
     track->Track_3_preview = "track_preview_3";

@@ -161,17 +161,18 @@ kv::AudioClipPtr Tone(const char* name, double seconds, double startHz, double e
     return Clip(name, std::move(out));
 }
 
-// A beep with a few odd harmonics, so it cuts through the engine like a real start light.
+// A round beep: the tone with a touch of its octave, eased in and out so it chimes rather
+// than clicks, and well under full scale so it sits over the engine without clipping.
 kv::AudioClipPtr Beep(const char* name, double seconds, double hz)
 {
     size_t n = Length(seconds);
     Samples out(n);
     for (size_t i = 0; i < n; ++i) {
         double phase = kTau * hz * Seconds(i);
-        double tone = std::sin(phase) + 0.2 * std::sin(3 * phase) + 0.08 * std::sin(5 * phase);
-        out[i] = static_cast<float>(tone) * Edges(i, n, 0.004, 0.03);
+        double tone = std::sin(phase) + 0.12 * std::sin(2 * phase);
+        out[i] = static_cast<float>(tone) * Edges(i, n, 0.015, 0.08);
     }
-    return Clip(name, Normalised(std::move(out), 0.8f));
+    return Clip(name, Normalised(std::move(out), 0.55f));
 }
 
 struct Engine_recipe {
@@ -231,6 +232,9 @@ kv::AudioClipPtr Engine_loop(const Engine_recipe& r)
 
 }  // namespace
 
+// Each clip is synthesised once per process, in a function-local static: it takes tens of
+// milliseconds, a clip cannot be changed once made and holds nothing of a sound backend,
+// so the clips may outlive an engine reset.
 namespace Sound_clips {
 
 kv::AudioClipPtr Engine_low()

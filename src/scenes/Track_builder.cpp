@@ -221,6 +221,7 @@ Track_scene Build_track(const Track_data& t)
     scene.terrain->tag = "Terrain";
     auto ground = kv::Material::Create("Terrain");
     ground->SetFloat("_Glossiness", 0.05f);
+    ground->vertexLit = true;
     Build_land_tiles(scene.terrain, land, ground);
     // A height field: no tree of triangles to build, and the same cells as the tiles draw.
     scene.terrain->AddComponent<kv::TerrainCollider>()->SetHeights(land.columns(), land.rows(), land.heights(), Terrain::Cell,

@@ -1,5 +1,7 @@
 #include "scenes/Ui_builder.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,7 +31,9 @@ kv::GameObject* Canvas(const std::string& name, int sortingOrder)
     object->AddComponent<kv::Canvas>()->sortingOrder = sortingOrder;
     auto* scaler = object->AddComponent<kv::CanvasScaler>();
     scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 1.0f;
+    // The whole design stays on screen: a wide phone gets more room at the sides, a 4:3
+    // tablet more above and below, and corner-anchored parts never close in on each other.
+    scaler->screenMatchMode = kv::CanvasScaler::ScreenMatchMode::Expand;
     return object;
 }
 
@@ -71,6 +75,11 @@ kv::Text* Label(kv::GameObject* parent, const std::string& name, const std::stri
     label->color = color;
     label->alignment = alignment;
     label->raycastTarget = false;
+    // A text longer than its box (a long track name, a narrow screen) shrinks to fit it
+    // rather than spilling out.
+    label->bestFit = true;
+    label->resizeTextMaxSize = fontSize;
+    label->resizeTextMinSize = std::max(8, fontSize / 2);
     return label;
 }
 
@@ -88,7 +97,13 @@ kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::s
     kv::Image* background = Panel(parent, name, box, color);
     auto* button = background->gameObject()->AddComponent<kv::Button>();
     button->onClick.AddListener(std::move(onClick));
-    if (!label.empty()) Label(background->gameObject(), "Text", label, Fill(6), fontSize)->fontStyle = kv::FontStyle::Bold;
+    // Disabled, the button and its word go dark and faint together: plainly not to be pressed.
+    button->disabledColor = {0.38f, 0.38f, 0.4f, 0.55f};
+    if (!label.empty()) {
+        kv::Text* text = Label(background->gameObject(), "Text", label, Fill(6), fontSize);
+        text->fontStyle = kv::FontStyle::Bold;
+        button->dimmedWhenDisabled.push_back(text);
+    }
     return button;
 }
 

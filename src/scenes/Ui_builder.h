@@ -31,7 +31,7 @@ Box Fill(float inset = 0);
 // Stretched between two anchor corners of the parent.
 Box Span(kv::Vector2 anchorMin, kv::Vector2 anchorMax, kv::Vector2 position = {}, kv::Vector2 sizeDelta = {});
 
-// A screen-filling canvas that scales with the screen height.
+// A screen-filling canvas that shows the whole 1280x720 design on any screen shape.
 kv::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
 kv::GameObject* Node(kv::GameObject* parent, const std::string& name, const Box& box);
 kv::Image* Panel(kv::GameObject* parent, const std::string& name, const Box& box, kv::Color color,
@@ -54,6 +54,8 @@ kv::Slider* Slider(kv::GameObject* parent, const std::string& name, const Box& b
 namespace Colors {
 inline constexpr kv::Color Backdrop{0.06f, 0.08f, 0.13f, 1};
 inline constexpr kv::Color Panel{0.11f, 0.14f, 0.22f, 0.92f};
+// A panel that stands on its own over a dimmed screen: fully opaque.
+inline constexpr kv::Color Card{0.11f, 0.14f, 0.22f, 1};
 inline constexpr kv::Color Accent{1.0f, 0.55f, 0.05f, 1};
 inline constexpr kv::Color Action{0.12f, 0.62f, 0.95f, 1};
 inline constexpr kv::Color Quiet{0.24f, 0.28f, 0.38f, 1};

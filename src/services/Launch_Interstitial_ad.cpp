@@ -1,6 +1,6 @@
 #include "services/Launch_Interstitial_ad.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "game/Game_manager.h"
 #include "services/Ads_manager.h"

@@ -2,7 +2,7 @@
 
 #include "app/CommandLine.h"
 
-TEST(Command_line, ValuesThatDoNotFitAreRefused)
+TEST(CommandLine, ValuesThatDoNotFitAreRefused)
 {
     struct Case { std::vector<std::string> args; const char* says; } cases[] = {
         {{"--frames", "1e30"}, "--frames needs a whole number from 0 to"},
@@ -29,7 +29,7 @@ TEST(Command_line, ValuesThatDoNotFitAreRefused)
     }
 }
 
-TEST(Command_line, WholeValuesAtTheirLimitsAreTaken)
+TEST(CommandLine, WholeValuesAtTheirLimitsAreTaken)
 {
     CommandLine options;
     ASSERT_FALSE(CommandLine::Parse({"--seed", "4294967295", "--frames", "0", "--window", "320x200"}, options));
@@ -39,4 +39,26 @@ TEST(Command_line, WholeValuesAtTheirLimitsAreTaken)
     CommandLine timed;
     ASSERT_FALSE(CommandLine::Parse({"--seconds", "2.5"}, timed));
     EXPECT_EQ(timed.seconds, 2.5);
+}
+
+TEST(CommandLine, RenderScaleTakesZeroOrAQuarterToOne)
+{
+    struct Case {
+        const char* value;
+        bool accepted;
+        float scale;
+    } cases[] = {{"0", true, 0}, {"0.25", true, 0.25f}, {"0.7", true, 0.7f}, {"1", true, 1},
+                 {"0.2", false, 0},  {"1.5", false, 0},    {"half", false, 0}, {"-1", false, 0}};
+    for (const Case& c : cases) {
+        CommandLine options;
+        auto error = CommandLine::Parse({"--render-scale", c.value}, options);
+        EXPECT_EQ(!error.has_value(), c.accepted) << c.value;
+        if (error) {
+            EXPECT_NE(error->find("--render-scale"), std::string::npos) << *error;
+        } else {
+            EXPECT_FLOAT_EQ(options.renderScale, c.scale) << c.value;
+        }
+    }
+    CommandLine options;
+    EXPECT_TRUE(CommandLine::Parse({"--render-scale"}, options).has_value());
 }

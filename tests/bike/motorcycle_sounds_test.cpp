@@ -207,3 +207,17 @@ TEST_F(Sounds, RidingIntoTheObstacleSoundsOneCrash)
     Steps(static_cast<int>(1.5f / Dt));
     EXPECT_EQ(Crash_sounds(), 1);
 }
+
+TEST_F(Sounds, EngineGrowsLouderWithRevsAndThrottle)
+{
+    Load_sounds();
+    struct Case { float asked, revs; } cases[] = {{1000, 1000}, {12000, 4000}, {12000, 12000}};
+    float last = 0;
+    for (auto c : cases) {
+        drive->Target_engine_rpm = c.asked;
+        Revs(c.revs);
+        EXPECT_GT(engine->volume, last + 0.1f) << c.asked << " asked at " << c.revs << " rpm";
+        last = engine->volume;
+    }
+    EXPECT_LE(last, 1.0f);
+}

@@ -11,7 +11,9 @@
 #include "bike/TurningSignScript.h"
 #include "engine/core/Engine.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/Bike_presentation.h"
+#include "scenes/Motorcycle_template.h"
 #include "scenes/Ui_builder.h"
 
 using namespace kv;
@@ -21,6 +23,16 @@ namespace {
 void Frames(int n, float dt = 0.02f)
 {
     for (int i = 0; i < n; ++i) Engine::Get().Tick(dt);
+}
+
+// The first object of that name anywhere below.
+Transform* Below(Transform* t, const std::string& name)
+{
+    for (Transform* child : t->children()) {
+        if (child->gameObject()->name == name) return child;
+        if (Transform* found = Below(child, name)) return found;
+    }
+    return nullptr;
 }
 
 // Degrees between two rotations.
@@ -68,6 +80,29 @@ TEST(KneeLeftAnimation, RestPoseInALeftLeanMaxRotOtherwiseOneDegreeShortOfEach)
     }
 }
 
+TEST(KneeLeftAnimation, TheRiderOfTheBikeTemplateSwingsItsLeftKneeInALeftLean)
+{
+    Engine::Reset();
+    GameObject* root = Build_motorcycle_root();
+    Transform* knee = Below(root->transform(), "Knee_left");
+    ASSERT_NE(knee, nullptr) << "the rider's left leg turns about its own node";
+    auto* animation = knee->gameObject()->GetComponent<KneeLeftAnimation>();
+    ASSERT_NE(animation, nullptr);
+    // The lean is set by hand here, so the lean control stays out of it.
+    root->GetComponent<Bike_turning>()->SetEnabled(false);
+    Frames(1);
+    Quaternion rest = animation->normalRot;
+    Transform* carrier = Below(root->transform(), "Wheelie_helper");
+    carrier->SetLocalEulerAngles({0, 0, 25});
+    Frames(1);
+    EXPECT_NEAR(Off(knee->localRotation(), rest), 1, 0.05) << "rest pose, a degree off";
+    carrier->SetLocalEulerAngles({0, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(Off(knee->localRotation(), Quaternion::Euler(54.6f, 64.1f, -5.4f)), 1, 0.05) << "swung out";
+    // The leg's parts go with the node.
+    EXPECT_NE(Below(knee, "Leg_suit"), nullptr);
+}
+
 TEST(Bike_turning_bar, SwingsByHalfTheLeanTheOtherWayWhenSlow)
 {
     Engine::Reset();
@@ -95,6 +130,14 @@ TEST(Bike_turning_bar, SwingsByHalfTheLeanTheOtherWayWhenSlow)
         EXPECT_FLOAT_EQ(bar->turning_vector.y, c.swing);
         EXPECT_LT(std::abs(bar->turning_vector.z), 1.0f);
         EXPECT_LT(Off(bar->transform()->localRotation(), Quaternion::Euler(bar->turning_vector)), 0.01f);
+        // On the screen the bar turns in its plane by the swing, full length, about its middle.
+        RectTransform* r = bar->GetComponent<RectTransform>();
+        Rect box = r->WorldRect();
+        Vector3 mid = r->screenMatrix().MultiplyPoint3x4({box.center().x, box.center().y, 0});
+        Vector3 end = r->screenMatrix().MultiplyPoint3x4({box.xMax(), box.center().y, 0});
+        EXPECT_NEAR(mid.x, box.center().x, 0.01f);
+        EXPECT_NEAR(Vector2(end.x - mid.x, end.y - mid.y).magnitude(), box.width / 2, 0.5f);
+        EXPECT_NEAR(std::abs(std::atan2(end.y - mid.y, end.x - mid.x)) * 57.29578f, std::abs(c.swing), 1.0f);
     }
 }
 

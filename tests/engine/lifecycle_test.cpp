@@ -179,3 +179,30 @@ TEST_F(LifecycleTest, OnlyComponentsWithFrameHooksJoinTheFrameLoop)
     EXPECT_EQ(label->drawn, 1);
     EXPECT_NE(std::find(calls.begin(), calls.end(), "a.Update"), calls.end());
 }
+
+namespace {
+// Notes each hook it runs, with its name, in one shared list.
+struct Ordered : Component {
+    KV_COMPONENT(Ordered)
+public:
+    std::vector<std::string>* calls = nullptr;
+    std::string tag;
+    void Start() override { calls->push_back("Start " + tag); }
+    void FixedUpdate() override { calls->push_back("FixedUpdate " + tag); }
+    void Update() override { calls->push_back("Update " + tag); }
+};
+}  // namespace
+
+TEST(ExecutionOrder, ALowerOrderRunsEachHookFirstAndEqualOrdersKeepCreationOrder)
+{
+    std::vector<std::string> calls;
+    for (const char* tag : {"a", "b", "c"}) {
+        auto* c = GameObject::Create(tag)->AddComponent<Ordered>();
+        c->calls = &calls;
+        c->tag = tag;
+        if (std::string(tag) == "c") c->SetExecutionOrder(-1);
+    }
+    Engine::Get().Tick(Time::fixedDeltaTime());
+    EXPECT_EQ(calls, (std::vector<std::string>{"Start c", "Start a", "Start b", "FixedUpdate c", "FixedUpdate a",
+                                               "FixedUpdate b", "Update c", "Update a", "Update b"}));
+}

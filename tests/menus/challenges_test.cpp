@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "menu_screen.h"
+#include "engine/ui/Image.h"
 #include "menus/Challenges_scrpt.h"
 
 namespace {
@@ -83,4 +84,35 @@ TEST_F(Challenges, BrowsingStopsAtBothEndsWithoutAClick)
     EXPECT_TRUE(kv::AudioSystem::Get().oneShots.empty());
     Click("Exit_button");
     EXPECT_TRUE(Run_until_scene("Main_menu"));
+}
+
+TEST_F(Challenges, ADisabledClaimLooksDisabledAndAnEmptyCardSaysWhy)
+{
+    Open_challenges([](Game_manager& gm) {
+        gm.Best_total_time[1] = 29;
+        gm.Best_lap_time[1] = 30;
+    });
+    Frames(1);
+    auto drawn = [](const char* object) {
+        kv::GameObject* button = kv::GameObject::Find(object);
+        return std::pair{button->GetComponent<kv::Image>()->renderColor(),
+                         button->GetComponentInChildren<kv::Text>()->renderColor()};
+    };
+    ASSERT_TRUE(Interactable("claim_reward_button"));
+    auto [live_face, live_word] = drawn("claim_reward_button");
+    Click("Right_button");
+    Frames(1);
+    ASSERT_FALSE(Interactable("claim_reward_button"));
+    auto [dead_face, dead_word] = drawn("claim_reward_button");
+    // Both the button and its word turn faint and dark.
+    EXPECT_LT(dead_face.a, 0.7f * live_face.a);
+    EXPECT_LT(dead_word.a, 0.7f * live_word.a);
+    EXPECT_LT(dead_face.g, 0.5f * live_face.g);
+    EXPECT_FALSE(Shown("Empty_card_note")) << "a card with its task has no note";
+
+    Click("Right_button");  // "Challenge 3": a title and nothing else
+    Frames(1);
+    EXPECT_EQ(Text("Challenge_name_Text"), "Challenge 3");
+    EXPECT_TRUE(Shown("Empty_card_note"));
+    EXPECT_NE(Text("Empty_card_note"), "");
 }

@@ -7,6 +7,7 @@
 #include "menus/Loot_box_script.h"
 #include "sdk/ads/AdProvider.h"
 #include "services/Ads_manager.h"
+#include "support/Screen_checks.h"
 
 namespace {
 
@@ -144,6 +145,9 @@ TEST_F(Loot_box, LastBoxOffersTheVideoWhichRefillsToThree)
     EXPECT_FALSE(Interactable("Open_box_button"));
     Seconds(2.0f);
     EXPECT_TRUE(Shown("Watch_add_panel"));
+    // The prize just won, the offer and its button all read.
+    EXPECT_NE(Text("Prize_text"), "");
+    EXPECT_EQ(Covered_texts(), std::vector<std::string>{});
 
     Manager()->Loot_box_count = 5;  // however many there were, a video sets three
     Ads()->Rewarded_video_watched = true;

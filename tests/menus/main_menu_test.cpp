@@ -36,7 +36,7 @@ TEST_F(Main_menu, EveryButtonReachesItsSceneThroughTheLoadingScreen)
     struct Case { const char* button; const char* scene; std::vector<const char*> back; } cases[] = {
         {"Race", "Select_track", {"Back_button"}},
         {"Loot_box", "Loot_box_scene", {"Exit_from_loot"}},
-        {"Online_race", "Launcher", {"Back_to_menu"}},
+        {"Online_race", "Launcher", {"Back_button"}},
         {"Customize_bike", "Customize_bike", {"Back_button"}},
         {"Challenges_button", "Challenges", {"Exit_button"}},
         {"Free_ride_button", "Open_map_2", {"Main_menu_button", "Exit_from_race"}},

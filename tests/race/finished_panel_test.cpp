@@ -4,6 +4,10 @@
 #include "race/Finished_panel_script.h"
 #include "sdk/gameservices/Game_services_client.h"
 #include "support/Lap_race.h"
+#include "support/Screen_checks.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace kv;
 
@@ -111,4 +115,28 @@ TEST_F(Results, TheExitReturnsToTheLastSceneThroughTheLoadingScreen)
     Frames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Loading_screen");
     EXPECT_TRUE(Run_until_scene("Select_track"));
+}
+
+TEST_F(Results, ThePanelReadsAsAFinishedScreenWithLabelsApartFromTheirValues)
+{
+    Open_race();
+    Race(51.726f, 104.1f, 157.25f);
+    Seconds(9);
+    // Over the whole screen, something near opaque under the results: the race does not
+    // show through.
+    float cover = 0;
+    GameObject* panel = GameObject::Find("Track_finished_panel");
+    for (Image* image : panel->GetComponentsInChildren<Image>()) {
+        Rect r = image->screenRect();
+        if (r.width >= static_cast<float>(Screen::width()) && r.height >= static_cast<float>(Screen::height()))
+            cover = std::max(cover, image->renderColor().a);
+    }
+    EXPECT_GE(cover, 0.8f);
+    EXPECT_FLOAT_EQ(GameObject::Find("Results_panel")->GetComponent<Image>()->renderColor().a, 1);
+    EXPECT_EQ(Covered_texts(panel), std::vector<std::string>{});
+    for (auto [label, value] : {std::pair{"Total_time_label", "total_time_text"}, std::pair{"Lap_time_label", "best_lap_time_text"}}) {
+        Rect l = Ink_rect(*GameObject::Find(label)->GetComponent<Text>());
+        Rect v = Ink_rect(*GameObject::Find(value)->GetComponent<Text>());
+        EXPECT_GE(v.x - l.xMax(), 16) << label << " runs into its value";
+    }
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "support/Screen_checks.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
 #include "support/Game_fixture.h"
@@ -56,4 +60,81 @@ TEST_F(Menu_layout, ButtonsFitAndStayApartOnEveryPhoneShape)
                     EXPECT_FALSE(Overlap(buttons[i].second, buttons[j].second))
                         << buttons[i].first << " and " << buttons[j].first;
         }
+}
+
+namespace {
+
+// Every shown text lies inside its own box at the size it is drawn.
+void Expect_texts_fit(const std::string& where)
+{
+    for (Text* t : FindObjectsOfType<Text>()) {
+        if (!t->isActiveAndEnabled() || t->text.empty()) continue;
+        Rect box = t->screenRect();
+        float size = t->DrawnFontSize(box, t->rectTransform()->pixelScale().y);
+        auto font = Font::Default(t->fontStyle == FontStyle::Bold);
+        std::vector<std::string> lines = font->WrapLines(t->text, size, box.width, !t->horizontalOverflow);
+        for (const std::string& line : lines)
+            EXPECT_LE(font->MeasureWidth(line, size), box.width + 0.5f) << where << ": \"" << line << "\" of " << t->gameObject()->name;
+        EXPECT_LE(font->lineHeight(size) * t->lineSpacing * static_cast<float>(lines.size()), box.height + 0.5f)
+            << where << ": " << lines.size() << " lines of \"" << t->text << "\" in " << t->gameObject()->name;
+    }
+}
+
+}  // namespace
+
+TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
+{
+    // The canvases keep the whole design on screen, so the squarest and the widest shape
+    // between them show every squeeze a text meets.
+    struct Screen_shape { int w, h; } shapes[] = {{1024, 768}, {2400, 1080}};
+    const std::string scenes[] = {Scene_names::Main_menu, Scene_names::Select_track, Scene_names::Customize_bike,
+                                  Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher};
+    for (const std::string& scene : scenes)
+        for (auto shape : shapes) {
+            std::string where = scene + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            Restart();
+            Screen::SetSize(shape.w, shape.h);
+            Boot();
+            ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
+            Manager()->Scene_name_to_loader = scene;
+            SceneManager::LoadScene(Scene_names::Loading_screen);
+            Frames(1);
+            ASSERT_TRUE(Run_until_scene(scene));
+            Frames(2);
+            // Through every track, bike or challenge the screen can show.
+            GameObject* next = GameObject::Find("Right_button");
+            const int pages = !next ? 1 : scene == Scene_names::Customize_bike ? 11 : 5;
+            for (int page = 0; page < pages; ++page) {
+                Expect_texts_fit(where + " page " + std::to_string(page));
+                // Nothing drawn over the letters of a shown text (an arrow on a time, a panel
+                // on a name).
+                EXPECT_EQ(Covered_texts(), std::vector<std::string>{}) << where << " page " << page;
+                if (next) next->GetComponent<Button>()->onClick.Invoke();
+                Frames(2);
+            }
+        }
+}
+
+TEST_F(Menu_layout, TheLoadingScreenTitleStandsOnAClearSky)
+{
+    // Behind the white title of the loading screen, neither cloud nor sun: every pixel of
+    // the day picture under its letters is clearly darker than the letters.
+    Boot();
+    ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
+    Manager()->Scene_name_to_loader = Scene_names::Select_track;
+    SceneManager::LoadScene(Scene_names::Loading_screen);
+    Frames(1);
+    GameObject* title = GameObject::Find("Title");
+    ASSERT_NE(title, nullptr);
+    Rect ink = Ink_rect(*title->GetComponent<Text>());
+    const Sprite* day = SpriteLibrary::Get().Find("loading_day");
+    ASSERT_NE(day, nullptr);
+    float brightest = 0;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    for (int y = static_cast<int>(ink.y / h * static_cast<float>(day->height)); y < static_cast<int>(ink.yMax() / h * static_cast<float>(day->height)); ++y)
+        for (int x = static_cast<int>(ink.x / w * static_cast<float>(day->width)); x < static_cast<int>(ink.xMax() / w * static_cast<float>(day->width)); ++x) {
+            const std::uint8_t* p = &day->rgba[static_cast<size_t>((y * day->width + x) * 4)];
+            brightest = std::max(brightest, (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f);
+        }
+    EXPECT_LT(brightest, 0.8f);
 }

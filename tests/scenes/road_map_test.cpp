@@ -61,6 +61,23 @@ TEST(Road_map, NearestIsTheClosestSampleOfAnyRoadNearOrFar)
         EXPECT_EQ(got.position, want.position) << c.x << ", " << c.z;
         EXPECT_EQ(got.half, want.half) << c.x << ", " << c.z;
         EXPECT_FLOAT_EQ(roads.Edge_distance(c.x, c.z), want.distance - want.half) << c.x << ", " << c.z;
+        // A hint near or far, right or wrong, changes nothing.
+        for (int hint : {got.sample, 0, static_cast<int>(all.size()) - 1, 9999}) {
+            Road_hit hinted = roads.Nearest(c.x, c.z, hint);
+            EXPECT_EQ(hinted.sample, got.sample) << c.x << ", " << c.z << " hint " << hint;
+            EXPECT_EQ(hinted.distance, got.distance) << c.x << ", " << c.z << " hint " << hint;
+        }
     }
     EXPECT_EQ(Road_map().Nearest(3, 4).distance, Road_hit().distance);  // no roads: nothing near
+}
+
+TEST(Road_map, ClearAroundWhenNoSampleIsWithinTheRadius)
+{
+    auto line = Centre_line::Sample({{0, 0, 0}, {200, 0, 0}, {200, 0, 150}, {0, 0, 150}}, true);
+    Road_map roads;
+    roads.Add(line, 6);
+    for (float radius : {5.0f, 40.0f, 300.0f})
+        for (Vector3 at : {Vector3{100, 0, 75}, Vector3{-60, 0, 20}, Vector3{-2000, 0, 5000}, Vector3{100, 0, 1}})
+            EXPECT_EQ(roads.Clear_around(at.x, at.z, radius), roads.Nearest(at.x, at.z).distance >= radius)
+                << at.x << ", " << at.z << " within " << radius;
 }

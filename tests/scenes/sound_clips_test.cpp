@@ -208,3 +208,26 @@ TEST(SoundExport, WritesEveryClipWhereAsked)
         EXPECT_EQ(back->samples.size(), clip->samples.size()) << path;
     }
 }
+
+TEST(StartBeeps, ChimeRatherThanBuzzAndLeaveHeadroom)
+{
+    for (const kv::AudioClip* beep : {Sound_clips::Start_beep().get(), Sound_clips::Go_beep().get()}) {
+        SCOPED_TRACE(beep->name);
+        const auto& s = beep->samples;
+        float peak = 0;
+        for (float v : s) peak = std::max(peak, std::abs(v));
+        // Under full scale with room for the engine and the wind beside it.
+        EXPECT_LE(peak, 0.6f);
+        // Eased in: the first 5 ms stay well below the peak, no click at the start.
+        float start = 0;
+        for (size_t i = 0; i < static_cast<size_t>(0.005 * beep->frequency); ++i) start = std::max(start, std::abs(s[i]));
+        EXPECT_LT(start, 0.5f * peak);
+        // A round tone: the waveform's steepest step is close to a sine's at the tone's pitch,
+        // where a square-ish wave with strong odd harmonics jumps far steeper.
+        double hz = Tone_hz(*beep);
+        float steepest = 0;
+        for (size_t i = 1; i < s.size(); ++i) steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));
+        double sine_step = 2 * 3.14159265 * hz / beep->frequency * peak;
+        EXPECT_LT(steepest, 1.5 * sine_step);
+    }
+}

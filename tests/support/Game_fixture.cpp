@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/FindNeighbour.h"
 #include "game/Game_manager.h"
 #include "scenes/Scene_registry.h"
 
@@ -15,8 +16,16 @@ void Game_fixture::SetUp()
     Restart();
 }
 
+// A component that did not find the object it is wired to means a scene built wrongly.
+static void Expect_no_missing_neighbour()
+{
+    for (const std::string& line : kv::Log::Lines())
+        if (line.starts_with(kv::kMissingNeighbour)) ADD_FAILURE() << line;
+}
+
 void Game_fixture::Restart()
 {
+    Expect_no_missing_neighbour();
     kv::Engine::Reset();
     kv::Log::SetEcho(false);
     kv::Application::SetPersistentDataPath(dir_.string());
@@ -25,6 +34,7 @@ void Game_fixture::Restart()
 
 void Game_fixture::TearDown()
 {
+    Expect_no_missing_neighbour();
     kv::Engine::Reset();
     std::filesystem::remove_all(dir_);
 }

@@ -40,30 +40,35 @@ try {
   // A new player: the page loads and reaches the main menu.
   const started = Date.now();
   await open(page, server.url);
-  await waitScene(page, 'Main_menu', 30);
+  await waitScene(page, 'Main_menu', 90);
   figures.main_menu_ms = Date.now() - started;
   await page.waitForTimeout(1500);
   figures.main_menu_fps = await call(page, 'korvane_fps', 'number');
-  await page.screenshot({ path: path.join(out, 'web_main_menu.png') });
+  await page.screenshot({ path: path.join(out, 'web_main_menu.png'), scale: 'css' });
 
   // Race, then Start on the track screen, which offers Grasfield first.
   await tap(page, 'Race');
   await waitScene(page, 'Select_track', 10);
   await waitFor('the Start button', async () => (await call(page, 'korvane_widget_centre', 'string', ['Use_button'])) !== '' || 'not shown', 10);
   await tap(page, 'Use_button');
-  await waitScene(page, grasfield, 30);
+  await waitScene(page, grasfield, 90);
   const bike = 'Motorcycle_root(Clone)/Accelaration';
-  await waitFor('the green light', async () => (await field(page, `${bike}.Moving_enabled`)) === 'true' || 'red', 30);
+  await waitFor('the green light', async () => (await field(page, `${bike}.Moving_enabled`)) === 'true' || 'red', 120);
 
-  // Hold the throttle button with a finger for five seconds.
+  // Hold the throttle button with a finger for five seconds, and for five seconds of the
+  // race's clock too: a machine too slow for three frames a second runs the game slower.
   const up = await centre(page, 'up');
   const cdp = await context.newCDPSession(page);
+  const clockAtPress = Number(await field(page, `${bike}.Clock`));
+  const pressed = Date.now();
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: up.x, y: up.y, id: 1 }] });
   await page.waitForTimeout(4000);
   figures.race_fps = await call(page, 'korvane_fps', 'number');
-  await page.screenshot({ path: path.join(out, 'web_race.png') });
-  await page.waitForTimeout(1000);
+  await page.screenshot({ path: path.join(out, 'web_race.png'), scale: 'css' });
+  await waitFor('five seconds on the throttle', async () => Date.now() - pressed >= 5000 &&
+    Number(await field(page, `${bike}.Clock`)) - clockAtPress >= 5 || 'holding', 120);
   const speed = Number(await field(page, `${bike}.Current_speed`));
+  figures.throttle_held_s = { real: (Date.now() - pressed) / 1000, race_clock: Number(await field(page, `${bike}.Clock`)) - clockAtPress };
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   figures.speed_after_5s_kmh = speed;
   if (!(speed > 40)) fail(`holding the throttle for 5 s reached only ${speed} km/h`);
@@ -78,7 +83,7 @@ try {
 
   // A reload finds them.
   await open(page, server.url);
-  await waitScene(page, 'Main_menu', 30);
+  await waitScene(page, 'Main_menu', 90);
   const kept = {
     coins: await field(page, 'Game_manager/Game_manager.Coins'),
     races: await field(page, 'Game_manager/Game_manager.Track_played_counter[4]'),

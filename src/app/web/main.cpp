@@ -40,6 +40,11 @@ Web_run& Run() {
 // animation frame, so the page stays responsive.
 constexpr double kHeadlessBudgetMs = 12;
 
+// A page cannot close itself: it tells the player the game has ended instead of freezing.
+EM_JS(void, Tell_page_run_ended, (int code), {
+    if (Module.korvaneEnded) Module.korvaneEnded(code);
+});
+
 void End_run()
 {
     Web_run& run = Run();
@@ -47,6 +52,7 @@ void End_run()
     run.exit_code = run.app->Finish();
     emscripten_cancel_main_loop();
     std::printf("korvane: run ended with %d\n", run.exit_code);
+    Tell_page_run_ended(run.exit_code);
 }
 
 void Frame()

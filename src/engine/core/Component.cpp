@@ -15,6 +15,13 @@ void Component::SetEnabled(bool enabled)
     Engine::Get().world.componentEnabledChanged(this);
 }
 
+void Component::SetExecutionOrder(int order)
+{
+    if (order == executionOrder_) return;
+    executionOrder_ = order;
+    Engine::Get().world.changed();
+}
+
 bool Component::isActiveAndEnabled() const
 {
     return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();

@@ -22,9 +22,11 @@ public:                                                                     \
                                                                             \
 private:
 
-// Behaviour attached to a GameObject. The engine calls the hooks in the frame order:
-// input, fixed steps (FixedUpdate, physics, contacts), Start of new components, Update,
-// coroutines, LateUpdate, render, OnGUI.
+// Behaviour attached to a GameObject. Each frame Engine::Tick runs, in this order: input,
+// Start of new components, the fixed steps (FixedUpdate, then physics with its contacts),
+// Start of components made in them, Update, coroutines, LateUpdate, OnGUI, the modules'
+// end of frame, removal of destroyed objects, a scene change. The platform renders the
+// frame after the tick, so OnGUI's widgets and every change of the frame are drawn.
 class Component {
 public:
     Component() = default;
@@ -57,6 +59,11 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // A component of a lower order runs each of a frame's hooks (Start, FixedUpdate, Update,
+    // LateUpdate, OnGUI) before one of a higher order; equal orders run in creation order.
+    // Set in the scene where one part must come before another. Awake is always at once.
+    int executionOrder() const { return executionOrder_; }
+    void SetExecutionOrder(int order);
     bool isActiveAndEnabled() const;
 
     template <class T>
@@ -75,6 +82,7 @@ private:
     // Whether the type overrides any per-frame hook; a plain data component (a mesh, a
     // collider, a layout rectangle) is left out of the frame loop altogether.
     bool runsEachFrame_ = true;
+    int executionOrder_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

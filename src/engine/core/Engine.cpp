@@ -15,6 +15,8 @@ Engine& Engine::Get()
     return *current;
 }
 
+World& CurrentWorld() { return Engine::Get().world; }
+
 void Engine::Reset()
 {
     delete current;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/CoroutineScheduler.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Gui.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
@@ -35,8 +36,9 @@ public:
     // A fresh engine: every object, scene registration and setting is dropped.
     static void Reset();
 
-    // One frame: input, fixed steps, Start, Update, coroutines, LateUpdate, OnGUI, then
-    // removal of destroyed objects and any scene change.
+    // One frame: input, Start, fixed steps, Start again, Update, coroutines, LateUpdate,
+    // OnGUI, the modules' end of frame, removal of destroyed objects, any scene change.
+    // Rendering is the platform's, after the tick.
     void Tick(float realDeltaSeconds);
     void LoadSceneNow(const std::string& name) { scenes.loadNow(name); }
     void NotifyApplicationPause(bool paused);
@@ -73,35 +75,5 @@ public:
     // Declared last, so objects go first when the engine is torn down.
     World world;
 };
-
-namespace detail {
-// Every T on an active object, in creation order; the scan is remembered until the scene changes.
-template <class T>
-const std::vector<void*>& ObjectsOfType()
-{
-    return Engine::Get().world.lookup(typeid(T), [](std::vector<void*>& out) {
-        for (auto& o : Engine::Get().world.objects())
-            if (o->activeInHierarchy())
-                for (T* t : o->template GetComponents<T>()) out.push_back(t);
-    });
-}
-}  // namespace detail
-
-template <class T>
-T* FindObjectOfType()
-{
-    const std::vector<void*>& found = detail::ObjectsOfType<T>();
-    return found.empty() ? nullptr : static_cast<T*>(found.front());
-}
-
-template <class T>
-std::vector<T*> FindObjectsOfType()
-{
-    const std::vector<void*>& found = detail::ObjectsOfType<T>();
-    std::vector<T*> out;
-    out.reserve(found.size());
-    for (void* t : found) out.push_back(static_cast<T*>(t));
-    return out;
-}
 
 }  // namespace kv

@@ -60,19 +60,19 @@ std::string FormatField(const FieldRef& ref)
         std::string operator()(double* v) const { return number(*v); }
         std::string operator()(bool* v) const { return *v ? "true" : "false"; }
         std::string operator()(std::string* v) const { return *v; }
-        std::string operator()(Vector2* v) const { return "(" + number(v->x) + ", " + number(v->y) + ")"; }
-        std::string operator()(Vector3* v) const { return "(" + number(v->x) + ", " + number(v->y) + ", " + number(v->z) + ")"; }
+        std::string operator()(Vector2* v) const { return std::string("(") + number(v->x) + ", " + number(v->y) + ")"; }
+        std::string operator()(Vector3* v) const { return std::string("(") + number(v->x) + ", " + number(v->y) + ", " + number(v->z) + ")"; }
         std::string operator()(Quaternion* q) const
         {
-            return "(" + number(q->x) + ", " + number(q->y) + ", " + number(q->z) + ", " + number(q->w) + ")";
+            return std::string("(") + number(q->x) + ", " + number(q->y) + ", " + number(q->z) + ", " + number(q->w) + ")";
         }
         std::string operator()(Color* c) const
         {
-            return "(" + number(c->r) + ", " + number(c->g) + ", " + number(c->b) + ", " + number(c->a) + ")";
+            return std::string("(") + number(c->r) + ", " + number(c->g) + ", " + number(c->b) + ", " + number(c->a) + ")";
         }
         std::string operator()(Color32* c) const
         {
-            return "(" + std::to_string(c->r) + ", " + std::to_string(c->g) + ", " + std::to_string(c->b) + ", " +
+            return std::string("(") + std::to_string(c->r) + ", " + std::to_string(c->g) + ", " + std::to_string(c->b) + ", " +
                    std::to_string(c->a) + ")";
         }
         std::string operator()(std::vector<int>* v) const { return list(*v); }
@@ -112,7 +112,7 @@ static std::optional<std::vector<float>> parseTuple(std::string_view text, size_
 
 std::optional<std::string> ParseField(const FieldRef& ref, std::string_view text)
 {
-    auto bad = [&](const char* what) { return std::optional<std::string>("'" + std::string(text) + "' is not " + what); };
+    auto bad = [&](const char* what) { return std::optional<std::string>(std::string("'").append(text) + "' is not " + what); };
     if (auto* p = std::get_if<int*>(&ref)) return parseNumber(text, **p) ? std::nullopt : bad("an integer");
     if (auto* p = std::get_if<long long*>(&ref)) return parseNumber(text, **p) ? std::nullopt : bad("an integer");
     if (auto* p = std::get_if<float*>(&ref)) return parseNumber(text, **p) ? std::nullopt : bad("a number");
@@ -179,16 +179,16 @@ std::optional<std::string> ParseField(const FieldRef& ref, int index, std::strin
 {
     auto at = static_cast<size_t>(index);
     if (auto* a = std::get_if<std::vector<int>*>(&ref)) {
-        if (at >= (*a)->size()) return "index " + std::to_string(index) + " is out of range";
+        if (at >= (*a)->size()) return std::string("index ") + std::to_string(index) + " is out of range";
         int v;
-        if (!parseNumber(text, v)) return "'" + std::string(text) + "' is not an integer";
+        if (!parseNumber(text, v)) return std::string("'").append(text) + "' is not an integer";
         (**a)[at] = v;
         return std::nullopt;
     }
     if (auto* a = std::get_if<std::vector<float>*>(&ref)) {
-        if (at >= (*a)->size()) return "index " + std::to_string(index) + " is out of range";
+        if (at >= (*a)->size()) return std::string("index ") + std::to_string(index) + " is out of range";
         float v;
-        if (!parseNumber(text, v)) return "'" + std::string(text) + "' is not a number";
+        if (!parseNumber(text, v)) return std::string("'").append(text) + "' is not a number";
         (**a)[at] = v;
         return std::nullopt;
     }
@@ -218,7 +218,7 @@ static const Inspector::Entry* locate(std::string_view path, FieldPath& parsed, 
 {
     auto p = FieldPath::Parse(path);
     if (!p) {
-        error = "'" + std::string(path) + "' is not of the form Object/Component.Field";
+        error = std::string("'").append(path) + "' is not of the form Object/Component.Field";
         return nullptr;
     }
     parsed = *p;

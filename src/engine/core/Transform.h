@@ -74,6 +74,8 @@ private:
     void detachFromParent();
     void touch() { changeStamp_ = ++changeCounter_; }
 
+    // Process-wide on purpose: stamps only have to grow, and a stamp is compared only with
+    // stamps of the same engine's transforms, so an engine reset need not restart it.
     static inline std::uint64_t changeCounter_ = 0;
 
     GameObject* owner_;

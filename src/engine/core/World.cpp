@@ -7,6 +7,10 @@
 
 namespace kv {
 
+namespace {
+bool byExecutionOrder(const Component* a, const Component* b) { return a->executionOrder() < b->executionOrder(); }
+}  // namespace
+
 World::~World()
 {
     // Tear down without lifecycle calls: the engine itself is going away.
@@ -141,6 +145,7 @@ void World::runPendingStarts()
     while (!pendingStart_.empty()) {
         std::vector<Component*> batch;
         batch.swap(pendingStart_);
+        std::stable_sort(batch.begin(), batch.end(), byExecutionOrder);
         std::vector<Component*> waiting;
         for (Component* c : batch) {
             if (c->destroyed_ || c->started_) continue;
@@ -173,6 +178,7 @@ const std::vector<Component*>& World::liveComponents() const
         for (auto& c : o->components_)
             if (c->runsEachFrame_ && c->started_ && c->enabled_ && !c->destroyed_) live_.push_back(c.get());
     }
+    std::stable_sort(live_.begin(), live_.end(), byExecutionOrder);
     return live_;
 }
 

@@ -98,6 +98,7 @@ public:
     bool IsSleeping() const { return false; }
 
 private:
+    // The physics world steps the body through these; it reaches none of the fields below.
     friend class PhysicsWorld;
     friend class Collider;
 
@@ -108,6 +109,37 @@ private:
     Vector3 maskAngular(Vector3 w) const;
     void placeBody(Vector3 origin, Quaternion rot);
     void writeBack();
+
+    // Membership of a world and of its Bullet world.
+    PhysicsWorld* world() const { return world_; }
+    void joinWorld(PhysicsWorld* world);
+    void leaveWorld();
+    btRigidBody* bulletBody() const { return body_.get(); }
+    bool inWorld() const { return inWorld_; }
+    void setInWorld(bool in) { inWorld_ = in; }
+    bool shapeDirty() const { return shapeDirty_; }
+    void markShapeDirty() { shapeDirty_ = true; }
+    // Kinematic and detection as the Bullet body was added with; a change means adding it again.
+    bool kinematicInWorld() const { return appliedKinematic_; }
+    bool detectsInWorld() const { return appliedDetect_; }
+    bool addedWithOtherSettings() const { return isKinematic != appliedKinematic_ || detectCollisions != appliedDetect_; }
+    void takeUpKinematicAndDetection();
+
+    // The compound shape's parts, by child index; a removed part leaves a null.
+    const std::vector<Collider*>& parts() const { return parts_; }
+    Collider* partAt(int childIndex) const;
+    void dropPart(Collider* part);
+    // Makes the compound shape, centre of mass and inertia from these parts, in their poses now.
+    void rebuildShape(std::vector<Collider*> parts);
+    // Whether a part sits elsewhere on the body than when the shape was made.
+    bool partMoved(size_t index, Vector3 origin) const;
+    // Game code moved the object (a reset, a teleport): the body jumps there.
+    void followTransform();
+
+    // Around one step of dt: velocities, drag and queued moves in, poses and constraints out.
+    void beginStep(float dt);
+    void endStep();
+    Vector3 pointVelocityAtStepStart(Vector3 worldPoint) const;
 
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCollisionShape> shape_;

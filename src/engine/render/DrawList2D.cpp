@@ -22,6 +22,8 @@ void DrawList2D::Image(Rect rect, const ImageStyle& style)
     c.image = style;
     c.image.fillAmount = std::clamp(style.fillAmount, 0.0f, 1.0f);
     c.clip = currentClip();
+    c.transformed = transformed_;
+    c.transform = transform_;
     commands_.push_back(std::move(c));
 }
 
@@ -33,6 +35,8 @@ void DrawList2D::Text(Rect rect, std::string text, const TextStyle& style)
     c.text = std::move(text);
     c.textStyle = style;
     c.clip = currentClip();
+    c.transformed = transformed_;
+    c.transform = transform_;
     commands_.push_back(std::move(c));
 }
 
@@ -53,10 +57,23 @@ void DrawList2D::PopClip()
     if (!clips_.empty()) clips_.pop_back();
 }
 
+void DrawList2D::SetTransform(const Matrix4x4& transform)
+{
+    transformed_ = true;
+    transform_ = transform;
+}
+
+void DrawList2D::ClearTransform()
+{
+    transformed_ = false;
+    transform_ = Matrix4x4::identity();
+}
+
 void DrawList2D::Clear()
 {
     commands_.clear();
     clips_.clear();
+    ClearTransform();
 }
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 #include "engine/core/Gui.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/TextAnchor.h"
+#include "engine/render/Matrix4x4.h"
 
 namespace kv {
 
@@ -45,6 +46,9 @@ struct DrawCommand2D {
     std::string text;
     TextStyle textStyle;
     Rect clip;  // width < 0: no clipping
+    // Screen pixels of the rect to where they are drawn, for turned widgets.
+    bool transformed = false;
+    Matrix4x4 transform;
 };
 
 class DrawList2D {
@@ -55,6 +59,10 @@ public:
     // Cuts later commands to a box (scroll areas, masks) until PopClip.
     void PushClip(Rect rect);
     void PopClip();
+    // Draws later commands through a transform of their pixels (a turned widget) until
+    // ClearTransform.
+    void SetTransform(const Matrix4x4& transform);
+    void ClearTransform();
 
     const std::vector<DrawCommand2D>& commands() const { return commands_; }
     void Clear();
@@ -63,6 +71,8 @@ private:
     Rect currentClip() const;
     std::vector<DrawCommand2D> commands_;
     std::vector<Rect> clips_;
+    bool transformed_ = false;
+    Matrix4x4 transform_;
 };
 
 }  // namespace kv

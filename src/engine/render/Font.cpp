@@ -8,6 +8,8 @@
 #include <map>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/render/ResourceId.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -16,7 +18,11 @@
 
 namespace kv {
 
-static std::uint64_t nextFontId = 1;
+namespace {
+struct DefaultFonts : EngineModule {
+    std::map<bool, std::weak_ptr<Font>> fonts;  // by boldness
+};
+}  // namespace
 
 std::uint32_t DecodeUtf8(std::string_view s, size_t& i)
 {
@@ -35,8 +41,9 @@ std::uint32_t DecodeUtf8(std::string_view s, size_t& i)
 
 std::shared_ptr<Font> Font::Default(bool bold)
 {
-    // Baking takes a few milliseconds; every caller shares the one copy.
-    static std::map<bool, std::weak_ptr<Font>> cache;
+    // Baking takes a few milliseconds; every caller shares the one copy. The copy belongs
+    // to the engine, as the assets folder it came from does.
+    auto& cache = Engine::Get().module<DefaultFonts>().fonts;
     if (auto f = cache[bold].lock()) return f;
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     for (const std::string& dir : {Application::assetsPath() + "/fonts", std::string("/usr/share/fonts/truetype/dejavu")}) {
@@ -59,7 +66,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path)
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return nullptr;
 
     std::shared_ptr<Font> f(new Font());
-    f->id_ = nextFontId++;
+    f->id_ = NextResourceId();
     f->atlasWidth_ = 1024;
     f->atlasHeight_ = 1024;
     f->atlas_.assign(static_cast<size_t>(f->atlasWidth_ * f->atlasHeight_), 0);

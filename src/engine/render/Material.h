@@ -34,6 +34,9 @@ public:
     bool emissive = false;
     Color emissionColor = Color::black();
     std::shared_ptr<Texture2D> mainTexture;
+    // Lit at the mesh's vertices rather than its pixels: for big matte vertex-coloured
+    // surfaces of small cells (the land), where the two look alike and pixels cost most.
+    bool vertexLit = false;
 
     bool transparent() const { return renderMode == RenderMode::Transparent; }
 

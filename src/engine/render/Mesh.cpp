@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "engine/core/math/Mathf.h"
+#include "engine/render/ResourceId.h"
 
 namespace kv {
 
 namespace {
-
-std::uint64_t nextMeshId = 1;
 
 // Two triangles of a grid cell whose front faces Cross(v01 - v00, v10 - v00).
 void quad(std::vector<std::uint32_t>& t, std::uint32_t i00, std::uint32_t i10, std::uint32_t i01, std::uint32_t i11)
@@ -81,7 +80,7 @@ std::shared_ptr<Mesh> named(const char* name)
 
 }  // namespace
 
-Mesh::Mesh() : id_(nextMeshId++) {}
+Mesh::Mesh() : id_(NextResourceId()) {}
 
 SubMesh Mesh::subMesh(int index) const
 {

@@ -9,9 +9,13 @@
 
 namespace kv {
 
-void ParticleSystem::Awake()
+void ParticleSystem::OnEnable()
 {
-    if (playOnAwake) Play();
+    // Each time its object is shown it starts over, as an effect switched on for an event.
+    if (!playOnAwake) return;
+    particles_.clear();
+    playing_ = false;
+    Play();
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }

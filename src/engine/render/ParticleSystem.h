@@ -59,7 +59,7 @@ public:
     bool additive = false;  // glow (sparks, fire) instead of alpha blending (smoke)
     std::uint32_t randomSeed = 1;
 
-    void Awake() override;
+    void OnEnable() override;
     void Update() override;
 
     void Play();

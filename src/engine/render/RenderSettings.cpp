@@ -1,5 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
+#include <algorithm>
+
 #include "engine/render/DynamicGI.h"
 
 namespace kv {
@@ -19,6 +21,9 @@ float RenderSettings::ambientIntensity() { return rs().ambientIntensity; }
 void RenderSettings::SetAmbientIntensity(float v) { rs().ambientIntensity = v; }
 float RenderSettings::reflectionIntensity() { return rs().reflectionIntensity; }
 void RenderSettings::SetReflectionIntensity(float v) { rs().reflectionIntensity = v; }
+float RenderSettings::renderScale() { return rs().renderScale; }
+void RenderSettings::SetRenderScale(float scale) { rs().renderScale = scale > 0 ? std::clamp(scale, 0.25f, 1.0f) : 0; }
+
 bool RenderSettings::fog() { return rs().fog; }
 void RenderSettings::SetFog(bool on) { rs().fog = on; }
 Color RenderSettings::fogColor() { return rs().fogColor; }

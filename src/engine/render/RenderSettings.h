@@ -32,6 +32,12 @@ public:
     static Light* sun();
     static void SetSun(Light* light);
 
+    // The 3D scene's internal resolution against the screen's, 0.25..1; 0 (the default) lets
+    // the window choose it from the frame time against the target frame rate. The 2D
+    // overlay is always drawn at full resolution.
+    static float renderScale();
+    static void SetRenderScale(float scale);
+
     // Ambient colours from above, from the horizon and from below, before the intensity.
     static Color ambientSkyColor();
     static Color ambientEquatorColor();

@@ -29,6 +29,7 @@ struct RenderState : EngineModule {
     float fogDensity = 0.01f;
     FogMode fogMode = FogMode::ExponentialSquared;
     Light* sun = nullptr;
+    float renderScale = 0;  // 0: chosen from the frame time
 
     // Ambient light taken from the sky the last time the environment was updated.
     bool environmentValid = false;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-namespace kv {
+#include "engine/render/ResourceId.h"
 
-static std::uint64_t nextTextureId = 1;
+namespace kv {
 
 Texture2D::Texture2D(int width, int height, Color32 fill)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill), id_(nextTextureId++)
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill), id_(NextResourceId())
 {
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Inspector.h"
@@ -14,7 +15,11 @@ float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const
         return 1.0f;
     float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
     float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
-    return std::exp2(Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand: return std::exp2(std::min(logWidth, logHeight));
+        case ScreenMatchMode::Shrink: return std::exp2(std::max(logWidth, logHeight));
+        default: return std::exp2(Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));
+    }
 }
 
 void CanvasScaler::Inspect(Inspector& in)

@@ -10,6 +10,10 @@ class CanvasScaler : public Component {
     KV_COMPONENT(CanvasScaler)
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // MatchWidthOrHeight blends the two by matchWidthOrHeight; Expand keeps the whole
+    // design resolution on the screen (the canvas grows along the longer side), Shrink
+    // fills the screen with it (the canvas is cut along the shorter side).
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     // ConstantPixelSize: pixels per canvas unit.
@@ -19,6 +23,7 @@ public:
     // wide and half as high at 0.5 keeps the scale at 1.
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 1.0f;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
     float ScaleFor(int screenWidth, int screenHeight) const;
 

@@ -48,6 +48,12 @@ Rect Graphic::screenRect() const
 bool Graphic::Raycast(Vector2 p) const
 {
     if (!raycastTarget || !isActiveAndEnabled() || !rectTransform()) return false;
+    // A turned widget takes the touches that land on it as drawn.
+    RectTransform* r = rectTransform();
+    if (r->isRotated()) {
+        Vector2 local;
+        return r->ScreenToRect(p, local) && screenRect().Contains(local);
+    }
     return screenRect().Contains(p);
 }
 

@@ -69,6 +69,40 @@ Rect RectTransform::WorldRect() const
     return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
 }
 
+bool RectTransform::isRotated() const
+{
+    for (const RectTransform* r = this; r; r = r->parentRect()) {
+        if (auto* c = r->GetComponent<Canvas>(); c && c->isRootCanvas()) break;
+        if (r->transform()->localRotation() != Quaternion::identity()) return true;
+    }
+    return false;
+}
+
+Matrix4x4 RectTransform::screenMatrix() const
+{
+    Matrix4x4 m;
+    for (const RectTransform* r = this; r; r = r->parentRect()) {
+        if (auto* c = r->GetComponent<Canvas>(); c && c->isRootCanvas()) break;
+        Quaternion q = r->transform()->localRotation();
+        if (q == Quaternion::identity()) continue;
+        Vector2 p = r->placement().pivotPixel;
+        m = Matrix4x4::Translate({p.x, p.y, 0}) * Matrix4x4::Rotate(q) * Matrix4x4::Translate({-p.x, -p.y, 0}) * m;
+    }
+    for (int col = 0; col < 4; ++col) m(2, col) = 0;
+    return m;
+}
+
+bool RectTransform::ScreenToRect(Vector2 s, Vector2& out) const
+{
+    Matrix4x4 m = screenMatrix();
+    float a = m(0, 0), b = m(0, 1), c = m(1, 0), d = m(1, 1);
+    float det = a * d - b * c;
+    if (std::abs(det) < 1e-6f) return false;
+    float x = s.x - m(0, 3), y = s.y - m(1, 3);
+    out = {(d * x - b * y) / det, (a * y - c * x) / det};
+    return true;
+}
+
 void RectTransform::Inspect(Inspector& in)
 {
     in.Field("anchorMin", anchorMin);

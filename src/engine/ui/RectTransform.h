@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/math/Rect.h"
 #include "engine/core/math/Vector.h"
+#include "engine/render/Matrix4x4.h"
 
 namespace kv {
 
@@ -29,6 +30,16 @@ public:
     Rect WorldRect() const;
     // Screen pixels per canvas unit along x and y (the canvas scale times the local scales).
     Vector2 pixelScale() const;
+
+    // Whether this widget or a parent below the root canvas is rotated.
+    bool isRotated() const;
+    // Maps WorldRect's pixels to where they are drawn: each rotated widget on the way up
+    // turns about its own pivot, and the result is seen straight on, as a screen overlay
+    // shows a widget tilted out of its plane (foreshortened, z dropped).
+    Matrix4x4 screenMatrix() const;
+    // The point of WorldRect's pixels that is drawn at a screen point; false when the
+    // widget is seen edge on.
+    bool ScreenToRect(Vector2 screenPoint, Vector2& rectPoint) const;
 
     // The rectangle this one is placed in: the nearest ancestor with a RectTransform.
     RectTransform* parentRect() const;

@@ -60,6 +60,9 @@ void Selectable::OnPointerClick(const PointerEventData& e)
 void Selectable::LateUpdate()
 {
     if (Graphic* g = graphic()) g->tint = tintColor();
+    bool disabled = currentSelectionState() == SelectionState::Disabled;
+    for (Graphic* g : dimmedWhenDisabled)
+        if (g) g->tint = disabled ? disabledColor * colorMultiplier : Color::white();
 }
 
 void Selectable::OnDisable() { presses_.clear(); }

@@ -23,6 +23,9 @@ public:
     Color pressedColor{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
     Color disabledColor{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 0.5f};
     float colorMultiplier = 1.0f;
+    // Further graphics tinted with the target in the disabled state only, such as a
+    // button's label, so a disabled widget reads as one as a whole.
+    std::vector<Graphic*> dimmedWhenDisabled;
 
     // Finger down on and lifted from the widget, for controls that act while held. The
     // release reaches the listeners wherever the finger lifts, and also when the widget

@@ -27,6 +27,23 @@ public:
     bool horizontalOverflow = false;
     // false: cut lines below the rectangle; true: let them run past it.
     bool verticalOverflow = false;
+    // A dark copy drawn under the text, offset by effectDistance canvas units (x right,
+    // y up), so a light text stays readable over a light scene. Alpha 0: none.
+    Color shadowColor{0, 0, 0, 0};
+    Vector2 shadowDistance{2, -2};
+
+    // The font size in pixels this text is drawn at in a box of `box` pixels, at
+    // `pixelScale` pixels per canvas unit: fontSize, or with bestFit the largest size
+    // between the two limits at which every line fits the box (the smallest if none does).
+    float DrawnFontSize(Rect box, float pixelScale) const;
+
+private:
+    // The last fit, kept while the text and its box stay the same.
+    struct Fit {
+        std::string text;
+        float width = -1, height = -1, scale = -1, size = 0;
+    };
+    mutable Fit fit_;
 
     void Inspect(Inspector& in) override;
 };

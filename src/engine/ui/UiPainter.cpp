@@ -81,7 +81,7 @@ TextStyle Text_style(const Text& text)
 {
     TextStyle style;
     style.color = text.renderColor();
-    style.fontSize = static_cast<float>(text.fontSize) * Pixel_scale(text);
+    style.fontSize = text.DrawnFontSize(text.screenRect(), Pixel_scale(text));
     style.anchor = text.alignment;
     style.bold = text.fontStyle == FontStyle::Bold;
     style.wrap = !text.horizontalOverflow;
@@ -92,7 +92,16 @@ TextStyle Text_style(const Text& text)
 void Paint_text(DrawList2D& out, const Text& text, Rect rect)
 {
     if (text.text.empty() || text.renderColor().a <= 0) return;
-    out.Text(rect, text.text, Text_style(text));
+    TextStyle style = Text_style(text);
+    if (text.shadowColor.a > 0) {
+        TextStyle shadow = style;
+        shadow.color = text.shadowColor;
+        shadow.color.a *= style.color.a;
+        float k = Pixel_scale(text);
+        out.Text({rect.x + text.shadowDistance.x * k, rect.y + text.shadowDistance.y * k, rect.width, rect.height}, text.text,
+                 shadow);
+    }
+    out.Text(rect, text.text, style);
 }
 
 // A caret after the text of the field being edited, blinking twice a second.
@@ -138,8 +147,12 @@ void UiPainter::Paint(DrawList2D& out)
     for (Graphic* g : Canvas::GraphicsInDrawOrder()) {
         Rect rect = g->screenRect();
         if (rect.width <= 0 || rect.height <= 0) continue;
+        const RectTransform* r = g->rectTransform();
+        bool turned = r && r->isRotated();
+        if (turned) out.SetTransform(r->screenMatrix());
         if (auto* image = dynamic_cast<Image*>(g)) Paint_image(out, *image, rect);
         else if (auto* text = dynamic_cast<Text*>(g)) Paint_text(out, *text, rect);
+        if (turned) out.ClearTransform();
     }
     for (InputField* field : FindObjectsOfType<InputField>()) Paint_caret(out, *field);
     for (Dropdown* dropdown : FindObjectsOfType<Dropdown>()) Paint_open_list(out, *dropdown);

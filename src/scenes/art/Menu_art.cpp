@@ -68,10 +68,11 @@ kv::Sprite Loading_day()
 {
     Art::Raster r(kWidth, kHeight);
     r.Vertical_gradient(Color(0.62f, 0.82f, 0.98f, 1), Color(0.18f, 0.45f, 0.85f, 1));
-    r.Glow({800, 440}, 200, Color(1, 1, 0.85f, 0.7f));
-    r.Disc({800, 440}, 38, Color(1, 0.98f, 0.85f, 1));
-    for (int i = 0; i < 5; ++i) {  // clouds
-        Vector2 c{Hash(i) * kWidth, 330 + Hash(i + 40) * 150};
+    // The sun and the clouds keep out of the band where the loading screen's title stands.
+    r.Glow({870, 300}, 170, Color(1, 1, 0.85f, 0.6f));
+    r.Disc({870, 300}, 38, Color(1, 0.98f, 0.85f, 1));
+    for (int i = 0; i < 5; ++i) {  // clouds, high up
+        Vector2 c{Hash(i) * kWidth, 498 + Hash(i + 40) * 22};
         for (int k = 0; k < 4; ++k) r.Disc({c.x + k * 26 - 40, c.y + (k % 2) * 10}, 26 + 6 * (k % 2), Color(1, 1, 1, 0.85f));
     }
     r.Hills(230, 50, 160, 1.0f, Color(0.36f, 0.62f, 0.36f, 1));

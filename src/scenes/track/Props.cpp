@@ -59,6 +59,8 @@ std::shared_ptr<Mesh> Prism(float width, float depth, float height)
 
 }  // namespace
 
+// The unit shapes held in function-local statics below are made once per process and only
+// read, as parts combined into each prop's own mesh, so they may outlive an engine reset.
 std::shared_ptr<Mesh> Palm(std::mt19937& rng)
 {
     auto m = Empty("Palm");

@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/Object_names.h"
 #include "scenes/track/Centre_line.h"
 #include "scenes/track/Track_data.h"
 #include "scenes/track/Track_shape.h"
@@ -92,8 +93,8 @@ GameObject* Build_finish_line(const Track_data& t, const Centre_line& line)
 {
     if (!t.laps) return nullptr;
     Line_sample s = line.At(t.finish);
-    GameObject* finish = GameObject::Create("Lap_finish_line");
-    finish->tag = "Lap_finish_line";
+    GameObject* finish = GameObject::Create(Object_tags::Lap_finish_line);
+    finish->tag = Object_tags::Lap_finish_line;
     finish->transform()->SetPosition(s.position + Vector3{0, 0.05f, 0});
     finish->transform()->SetEulerAngles({0, Checkpoint_yaw(s.heading), 0});
     Add_trigger(finish, 2 * Road_half_extent(t.road_width, t.verge) + 6);
@@ -128,19 +129,38 @@ GameObject* Build_finish_line(const Track_data& t, const Centre_line& line)
 GameObject* Build_spawn_point(const Track_data& t, const Centre_line& line)
 {
     Line_sample s = line.At(t.finish - t.spawn_behind);
-    GameObject* spawn = GameObject::Create("Spawn_point");
-    spawn->tag = "Spawn_point";
+    GameObject* spawn = GameObject::Create(Object_tags::Spawn_point);
+    spawn->tag = Object_tags::Spawn_point;
     // The bike's nose is its +Z: created here it faces along the road.
     spawn->transform()->SetPosition(s.position + Vector3{0, 0.02f, 0});
     spawn->transform()->SetEulerAngles({0, Heading_yaw(s.heading), 0});
     return spawn;
 }
 
+void Add_start_lamps(GameObject* gantry, float beam_y)
+{
+    // The light box hangs low on two rods: the chase camera at the start looks down onto
+    // the bike, and lamps up at the beam would sit above the top of the screen.
+    const float lamp_y = Start_lamp_height;
+    auto box = kv::Mesh::Box();
+    Color steel{0.55f, 0.57f, 0.6f};
+    for (float side : {-1.0f, 1.0f})
+        Shape(gantry, side < 0 ? "Light_rod_left" : "Light_rod_right", box, {side * 1.9f, (beam_y + lamp_y) / 2, -0.1f},
+              {0.12f, beam_y - lamp_y, 0.12f}, steel);
+    Shape(gantry, "Light_box", box, {0, lamp_y, -0.1f}, {4.6f, 1.3f, 0.5f}, Color{0.06f, 0.06f, 0.07f});
+    // The lamps, dark until the start sequence colours them; each has its own material.
+    auto lamp = kv::Mesh::Sphere(0.42f, 16, 10);
+    const char* names[] = {"Red", "Yellow_1", "Yellow_2", "Green"};
+    for (int i = 0; i < 4; ++i)
+        Shape(gantry, names[i], lamp, {-1.65f + 1.1f * static_cast<float>(i), lamp_y, -0.4f}, Vector3::one(),
+              Color{0.12f, 0.12f, 0.12f});
+}
+
 GameObject* Build_start_gantry(const Track_data& t, const Centre_line& line)
 {
     Line_sample s = line.At(t.finish + t.gantry);
     const float outer = Road_half_extent(t.road_width, t.verge), post_x = outer + 1.0f, top = 7.0f;
-    GameObject* gantry = GameObject::Create("Traffic_lights");
+    GameObject* gantry = GameObject::Create(Object_names::Traffic_lights);
     gantry->transform()->SetPosition(s.position);
     // +Z along the road: riders come from -Z and see the lamps' front.
     gantry->transform()->SetEulerAngles({0, Heading_yaw(s.heading), 0});
@@ -154,14 +174,7 @@ GameObject* Build_start_gantry(const Track_data& t, const Centre_line& line)
         post->AddComponent<kv::BoxCollider>();
     }
     Shape(gantry, "Gantry_beam", box, {0, top + 0.4f, 0}, {2 * post_x + 0.5f, 0.8f, 0.6f}, steel);
-    Shape(gantry, "Light_box", box, {0, top - 0.55f, -0.1f}, {4.6f, 1.3f, 0.5f}, Color{0.06f, 0.06f, 0.07f});
-
-    // The lamps, dark until the start sequence colours them; each has its own material.
-    auto lamp = kv::Mesh::Sphere(0.42f, 16, 10);
-    const char* names[] = {"Red", "Yellow_1", "Yellow_2", "Green"};
-    for (int i = 0; i < 4; ++i)
-        Shape(gantry, names[i], lamp, {-1.65f + 1.1f * static_cast<float>(i), top - 0.55f, -0.4f}, Vector3::one(),
-              Color{0.12f, 0.12f, 0.12f});
+    Add_start_lamps(gantry, top);
 
     GameObject* banner = GameObject::Create("Banner_text", gantry->transform());
     banner->transform()->SetLocalPosition({0, top + 0.4f, -0.32f});

@@ -23,5 +23,11 @@ std::vector<float> Checkpoint_distances(const Track_data& track, float lap_lengt
 std::vector<kv::GameObject*> Build_checkpoints(const Track_data& track, const Centre_line& line);
 kv::GameObject* Build_finish_line(const Track_data& track, const Centre_line& line);
 kv::GameObject* Build_spawn_point(const Track_data& track, const Centre_line& line);
+// Height of the start lamps above the road, low enough to show under the top of the
+// screen from the start position.
+inline constexpr float Start_lamp_height = 3.0f;
+// The light box with the four lamps "Red", "Yellow_1", "Yellow_2", "Green", hung from a
+// beam at beam_y.
+void Add_start_lamps(kv::GameObject* gantry, float beam_y);
 kv::GameObject* Build_start_gantry(const Track_data& track, const Centre_line& line);
 std::vector<kv::GameObject*> Build_turn_signs(const Track_data& track, const Centre_line& line);

@@ -11,6 +11,7 @@ void Road_map::Add(const Centre_line& line, float half)
     for (const Line_sample& s : line.samples()) {
         points_.push_back(s.position);
         halves_.push_back(half);
+        widest_half_ = std::max(widest_half_, half);
         if (k++ % 10 == 0) coarse_.push_back(s.position);
     }
     Fill_buckets();
@@ -25,14 +26,35 @@ void Road_map::Fill_buckets()
         min_bx_ = std::min(min_bx_, Bucket_of(p.x)), max_bx_ = std::max(max_bx_, Bucket_of(p.x));
         min_bz_ = std::min(min_bz_, Bucket_of(p.z)), max_bz_ = std::max(max_bz_, Bucket_of(p.z));
     }
-    buckets_.assign(static_cast<size_t>(max_bx_ - min_bx_ + 1) * static_cast<size_t>(max_bz_ - min_bz_ + 1), {});
+    const int count = (max_bx_ - min_bx_ + 1) * (max_bz_ - min_bz_ + 1);
+    bucket_start_.assign(static_cast<size_t>(count) + 1, 0);
+    std::vector<int> bucket_of(points_.size());
+    for (size_t i = 0; i < points_.size(); ++i) {
+        bucket_of[i] = Bucket_index(Bucket_of(points_[i].x), Bucket_of(points_[i].z));
+        ++bucket_start_[static_cast<size_t>(bucket_of[i]) + 1];
+    }
+    for (size_t k = 1; k < bucket_start_.size(); ++k) bucket_start_[k] += bucket_start_[k - 1];
+    bucket_samples_.resize(points_.size());
+    std::vector<int> next(bucket_start_.begin(), bucket_start_.end() - 1);
     for (size_t i = 0; i < points_.size(); ++i)
-        buckets_[static_cast<size_t>((Bucket_of(points_[i].z) - min_bz_) * (max_bx_ - min_bx_ + 1) +
-                                     (Bucket_of(points_[i].x) - min_bx_))]
-            .push_back(static_cast<int>(i));
+        bucket_samples_[static_cast<size_t>(next[static_cast<size_t>(bucket_of[i])]++)] = static_cast<int>(i);
+
+    const int w = max_bx_ - min_bx_ + 1, h = max_bz_ - min_bz_ + 1;
+    auto filled = [&](int x, int z) {
+        int k = z * w + x;
+        return bucket_start_[static_cast<size_t>(k)] != bucket_start_[static_cast<size_t>(k) + 1];
+    };
+    row_next_.assign(static_cast<size_t>(h) * static_cast<size_t>(w + 1), w);
+    for (int z = 0; z < h; ++z)
+        for (int x = w - 1; x >= 0; --x)
+            row_next_[static_cast<size_t>(z * (w + 1) + x)] = filled(x, z) ? x : row_next_[static_cast<size_t>(z * (w + 1) + x + 1)];
+    column_next_.assign(static_cast<size_t>(w) * static_cast<size_t>(h + 1), h);
+    for (int x = 0; x < w; ++x)
+        for (int z = h - 1; z >= 0; --z)
+            column_next_[static_cast<size_t>(x * (h + 1) + z)] = filled(x, z) ? z : column_next_[static_cast<size_t>(x * (h + 1) + z + 1)];
 }
 
-Road_hit Road_map::Nearest(float x, float z) const
+Road_hit Road_map::Nearest(float x, float z, int hint) const
 {
     Road_hit best;
     if (points_.empty()) return best;
@@ -40,42 +62,99 @@ Road_hit Road_map::Nearest(float x, float z) const
     int reach = std::max({std::abs(cx - min_bx_), std::abs(cx - max_bx_), std::abs(cz - min_bz_), std::abs(cz - max_bz_)}) + 1;
     float best2 = 1e18f;
     int found = -1;
+    // No sample beyond the hint can be the answer.
+    float bound2 = best2;
+    if (hint >= 0 && hint < static_cast<int>(points_.size())) {
+        float dx = points_[static_cast<size_t>(hint)].x - x, dz = points_[static_cast<size_t>(hint)].z - z;
+        bound2 = dx * dx + dz * dz;
+    }
     auto search = [&](int bx, int bz) {
-        for (int i : Bucket(bx, bz)) {
+        // A bucket wholly farther than the best so far cannot hold a nearer sample; the
+        // margin keeps rounding from ruling out one that could.
+        float gx = std::max({0.0f, static_cast<float>(bx) * bucket_ - x, x - static_cast<float>(bx + 1) * bucket_});
+        float gz = std::max({0.0f, static_cast<float>(bz) * bucket_ - z, z - static_cast<float>(bz + 1) * bucket_});
+        if (gx * gx + gz * gz > std::min(best2, bound2) * 1.001f + 0.01f) return;
+        const int k = Bucket_index(bx, bz);
+        for (int j = bucket_start_[static_cast<size_t>(k)]; j < bucket_start_[static_cast<size_t>(k) + 1]; ++j) {
+            const int i = bucket_samples_[static_cast<size_t>(j)];
             float dx = points_[static_cast<size_t>(i)].x - x, dz = points_[static_cast<size_t>(i)].z - z;
             float d2 = dx * dx + dz * dz;
             if (d2 < best2) best2 = d2, found = i;
         }
     };
-    // Rings of buckets outwards; stop once a ring cannot hold anything nearer. Only the part
-    // of a ring inside the buckets' bounds can hold a sample.
-    for (int r = 0; r <= reach; ++r) {
+    const int w = max_bx_ - min_bx_ + 1, h = max_bz_ - min_bz_ + 1;
+    // Filled buckets of a column from row bz0 to bz1, and of a row from column bx, in order.
+    auto column = [&](int bx, int bz0, int bz1) {
+        const int from = std::max(bz0, min_bz_) - min_bz_, to = std::min(bz1, max_bz_) - min_bz_;
+        if (from > to) return;
+        const int* next = &column_next_[static_cast<size_t>((bx - min_bx_) * (h + 1))];
+        for (int z = next[from]; z <= to; z = next[z + 1]) search(bx, z + min_bz_);
+    };
+    auto row_next = [&](int bz, int bx) {
+        if (bz < min_bz_ || bz > max_bz_) return max_bx_ + 1;
+        return row_next_[static_cast<size_t>((bz - min_bz_) * (w + 1) + (bx - min_bx_))] + min_bx_;
+    };
+    // Rings of buckets outwards; stop once a ring cannot hold anything nearer. A ring is
+    // searched as its left column, then column by column its top and bottom buckets, then
+    // its right column; only buckets inside the bounds can hold a sample, and rings nearer
+    // than the bounds hold none.
+    const int outside = std::max({0, min_bx_ - cx, cx - max_bx_, min_bz_ - cz, cz - max_bz_});
+    for (int r = outside; r <= reach; ++r) {
         if (found >= 0 && static_cast<float>(r - 1) * bucket_ > std::sqrt(best2)) break;
-        for (int bx = std::max(cx - r, min_bx_); bx <= std::min(cx + r, max_bx_); ++bx) {
-            if (std::abs(bx - cx) == r) {
-                for (int bz = std::max(cz - r, min_bz_); bz <= std::min(cz + r, max_bz_); ++bz) search(bx, bz);
-                continue;
-            }
-            if (cz - r >= min_bz_ && cz - r <= max_bz_) search(bx, cz - r);
-            if (r > 0 && cz + r >= min_bz_ && cz + r <= max_bz_) search(bx, cz + r);
+        if (cx - r >= min_bx_ && cx - r <= max_bx_) column(cx - r, cz - r, cz + r);
+        const int last = std::min(cx + r - 1, max_bx_);
+        for (int bx = std::max(cx - r + 1, min_bx_); bx <= last; ++bx) {
+            int top = row_next(cz - r, bx), bottom = row_next(cz + r, bx);
+            bx = std::min(top, bottom);
+            if (bx > last) break;
+            if (top == bx) search(bx, cz - r);
+            if (bottom == bx) search(bx, cz + r);
         }
+        if (r > 0 && cx + r >= min_bx_ && cx + r <= max_bx_) column(cx + r, cz - r, cz + r);
     }
     if (found < 0) return best;
     best.distance = std::sqrt(best2);
     best.position = points_[static_cast<size_t>(found)];
     best.height = best.position.y;
     best.half = halves_[static_cast<size_t>(found)];
+    best.sample = found;
     return best;
 }
 
-float Road_map::Smooth_height(float x, float z) const
+bool Road_map::Clear_around(float x, float z, float radius) const
 {
-    float sum = 0, weight = 0;
-    for (const kv::Vector3& p : coarse_) {
-        float dx = p.x - x, dz = p.z - z;
-        float w = 1.0f / (dx * dx + dz * dz + 400.0f);
-        sum += p.y * w;
-        weight += w;
+    if (points_.empty()) return true;
+    const int w = max_bx_ - min_bx_ + 1;
+    const float r2 = radius * radius;
+    const int bx0 = std::max(Bucket_of(x - radius), min_bx_), bx1 = std::min(Bucket_of(x + radius), max_bx_);
+    const int bz0 = std::max(Bucket_of(z - radius), min_bz_), bz1 = std::min(Bucket_of(z + radius), max_bz_);
+    if (bx0 > bx1) return true;
+    for (int bz = bz0; bz <= bz1; ++bz) {
+        const int* next = &row_next_[static_cast<size_t>((bz - min_bz_) * (w + 1))];
+        for (int bx = next[bx0 - min_bx_] + min_bx_; bx <= bx1; bx = next[bx - min_bx_ + 1] + min_bx_) {
+            const int k = Bucket_index(bx, bz);
+            for (int j = bucket_start_[static_cast<size_t>(k)]; j < bucket_start_[static_cast<size_t>(k) + 1]; ++j) {
+                const kv::Vector3& p = points_[static_cast<size_t>(bucket_samples_[static_cast<size_t>(j)])];
+                if ((p.x - x) * (p.x - x) + (p.z - z) * (p.z - z) < r2) return false;
+            }
+        }
     }
-    return weight > 0 ? sum / weight : 0;
+    return true;
+}
+
+void Road_map::Smooth_heights(const std::vector<float>& xs, float z, std::vector<float>& out) const
+{
+    const size_t n = xs.size();
+    std::vector<float> sum(n, 0.0f), weight(n, 0.0f);
+    for (const kv::Vector3& p : coarse_) {
+        const float dz = p.z - z, dz2 = dz * dz;
+        for (size_t i = 0; i < n; ++i) {
+            float dx = p.x - xs[i];
+            float w = 1.0f / (dx * dx + dz2 + 400.0f);
+            sum[i] += p.y * w;
+            weight[i] += w;
+        }
+    }
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) out[i] = weight[i] > 0 ? sum[i] / weight[i] : 0;
 }

@@ -13,6 +13,7 @@ struct Road_hit {
     float height = 0;       // that sample's elevation
     float half = 0;         // that road's half width with its verge
     kv::Vector3 position;   // that sample
+    int sample = -1;        // its number in the map
     // Distance beyond the road's outer edge (negative on the road).
     float Edge() const { return distance - half; }
 };
@@ -21,27 +22,37 @@ class Road_map {
 public:
     explicit Road_map(float bucket = 16) : bucket_(bucket) {}
     void Add(const Centre_line& line, float half);
-    Road_hit Nearest(float x, float z) const;
+    // `hint`, a sample that may lie near (the answer for a neighbouring point, say), only
+    // speeds the search up: the answer is the same without it.
+    Road_hit Nearest(float x, float z, int hint = -1) const;
     float Edge_distance(float x, float z) const { return Nearest(x, z).Edge(); }
+    // Whether no sample lies within `radius` of the point: far cheaper than Nearest out in
+    // the open, where the nearest sample is far and the search for it wide.
+    bool Clear_around(float x, float z, float radius) const;
+    // The widest road's half width with its verge.
+    float Widest_half() const { return widest_half_; }
     const std::vector<kv::Vector3>& points() const { return points_; }
     // Inverse-distance blend of all road heights: a smooth base for land far from the road.
-    float Smooth_height(float x, float z) const;
+    // For a row of points at once (out[i] at xs[i], z): the blend runs over every sample.
+    void Smooth_heights(const std::vector<float>& xs, float z, std::vector<float>& out) const;
 
 private:
-    // The samples of bucket (bx, bz), inside the buckets' bounds.
-    const std::vector<int>& Bucket(int bx, int bz) const
-    {
-        return buckets_[static_cast<size_t>((bz - min_bz_) * (max_bx_ - min_bx_ + 1) + (bx - min_bx_))];
-    }
+    int Bucket_index(int bx, int bz) const { return (bz - min_bz_) * (max_bx_ - min_bx_ + 1) + (bx - min_bx_); }
     int Bucket_of(float v) const { return static_cast<int>(std::floor(v / bucket_)); }
     void Fill_buckets();
 
     float bucket_;
     std::vector<kv::Vector3> points_;
     std::vector<float> halves_;
+    float widest_half_ = 0;
     std::vector<kv::Vector3> coarse_;  // every tenth point, for the smooth height
     // Dense over the roads' bounds: the land asks for every one of its vertices, most of
-    // them far from any road, and a search outwards crosses many empty buckets.
-    std::vector<std::vector<int>> buckets_;
+    // them far from any road, and a search outwards crosses many empty buckets. Bucket k
+    // holds bucket_samples_[bucket_start_[k] .. bucket_start_[k + 1]), in the order added.
+    std::vector<int> bucket_start_;
+    std::vector<int> bucket_samples_;
+    // The next bucket holding a sample along a row (by column) and along a column (by
+    // row), the bounds' width or height when there is none: a search skips empty runs.
+    std::vector<int> row_next_, column_next_;
     int min_bx_ = 0, max_bx_ = -1, min_bz_ = 0, max_bz_ = -1;
 };

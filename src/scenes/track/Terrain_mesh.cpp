@@ -31,16 +31,44 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
 
     mesh_ = std::make_shared<kv::Mesh>();
     mesh_->name = "Terrain";
+    int last_sample = -1;  // the neighbour's nearest road sample is near this point's
+    // Beyond this from every road, the road neither flattens nor colours the land.
+    const float open_land = roads.Widest_half() + Open_from_road + 10.0f;
+    std::vector<Road_hit> near(static_cast<size_t>(columns_));
+    std::vector<bool> in_open(static_cast<size_t>(columns_));
+    std::vector<float> open_xs, smooth;
     for (int r = 0; r < rows_; ++r) {
+        const float z = min_.y + Cell * static_cast<float>(r);
+        auto x_of = [&](int c) { return min_.x + Cell * static_cast<float>(c); };
+        // A row at a time: the smooth base, a blend over the whole road, goes faster for
+        // many points together, and only the points that show it need it.
+        open_xs.clear();
         for (int c = 0; c < columns_; ++c) {
-            float x = min_.x + Cell * static_cast<float>(c), z = min_.y + Cell * static_cast<float>(r);
-            Road_hit near = roads.Nearest(x, z);
-            float h = Shape(roads, near, x, z);
+            Road_hit& hit = near[static_cast<size_t>(c)];
+            in_open[static_cast<size_t>(c)] = roads.Clear_around(x_of(c), z, open_land);
+            if (in_open[static_cast<size_t>(c)]) {
+                hit = Road_hit{};
+                hit.distance = open_land;
+            } else {
+                hit = roads.Nearest(x_of(c), z, last_sample);
+                last_sample = hit.sample;
+            }
+            if (in_open[static_cast<size_t>(c)] || Open_share(hit) > 0) open_xs.push_back(x_of(c));
+        }
+        roads.Smooth_heights(open_xs, z, smooth);
+        size_t next_open = 0;
+        for (int c = 0; c < columns_; ++c) {
+            const float x = x_of(c);
+            const Road_hit& hit = near[static_cast<size_t>(c)];
+            const bool open = in_open[static_cast<size_t>(c)] || Open_share(hit) > 0;
+            const float base = open ? smooth[next_open++] : 0;
+            // Out in the open no road shapes the land: it is the open land's shape alone.
+            float h = in_open[static_cast<size_t>(c)] ? Finish_shape(Open_shape(base, x, z), x, z) : Shape(hit, base, x, z);
             heights_[static_cast<size_t>(r * columns_ + c)] = h;
             vertices_.push_back({x, h, z});
 
             // Colour: worn shoulder by the road, patches of the far colour out in the open.
-            float edge = near.Edge();
+            float edge = hit.Edge();
             road_edge_.push_back(edge);
             float patch = 0.5f + 0.5f * Fractal_noise(x / 35.0f, z / 35.0f, look.seed + 11, 3);
             Color c0 = Color::Lerp(look.ground, look.ground_far, patch);
@@ -128,35 +156,46 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     return tile;
 }
 
-float Terrain::Shape(const Road_map& roads, const Road_hit& near, float x, float z) const
+float Terrain::Open_share(const Road_hit& near)
+{
+    float flat = near.half + Cell * 1.5f;
+    return Smoothstep(flat, flat + Open_from_road, near.distance);
+}
+
+float Terrain::Open_shape(float smooth_height, float x, float z) const
+{
+    float far = smooth_height - Drop_below_road;
+    far += look_.noise * Fractal_noise(x / 28.0f, z / 28.0f, look_.seed, 4);
+    if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * Fractal_noise(x / 140.0f, z / 140.0f, look_.seed + 3, 3));
+    return far;
+}
+
+float Terrain::Shape(const Road_hit& near, float smooth_height, float x, float z) const
 {
     // Flat below the road over every cell that any part of the road lies in, so that no
     // triangle of land can rise through the road's edge.
     float flat = near.half + Cell * 1.5f;
     float beside = near.height - Drop_below_road;
     float h = beside;
-    // The open land's shape is dear (a blend over the whole road): only where it shows.
-    if (float open = Smoothstep(flat, flat + 30.0f, near.distance); open > 0) {
-        float far = roads.Smooth_height(x, z) - Drop_below_road;
-        far += look_.noise * Fractal_noise(x / 28.0f, z / 28.0f, look_.seed, 4);
-        if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * Fractal_noise(x / 140.0f, z / 140.0f, look_.seed + 3, 3));
-        h = beside + (far - beside) * open;
-    }
+    if (float open = Open_share(near); open > 0) h = beside + (Open_shape(smooth_height, x, z) - beside) * open;
+    h = Finish_shape(h, x, z);
+    // Where the road itself is, the land stays below it whatever the rest says.
+    if (near.distance < flat) h = std::min(h, beside);
+    return h;
+}
 
+float Terrain::Finish_shape(float h, float x, float z) const
+{
     for (const Terrain_hollow& hollow : hollows_) {
         float d = std::hypot(x - hollow.centre.x, z - hollow.centre.y);
         float bed = hollow.level - 1.0f;
         float t = Smoothstep(hollow.radius + 12.0f, hollow.radius - 2.0f, d);
         h = h + (bed - h) * t;
     }
-
     // Down to the edge height towards the border.
     float border = std::min({x - min_.x, max_.x - x, z - min_.y, max_.y - z});
     float falloff = Smoothstep(60.0f, 5.0f, border);
-    h = h + (look_.edge_height - h) * falloff;
-    // Where the road itself is, the land stays below it whatever the rest says.
-    if (near.distance < flat) h = std::min(h, beside);
-    return h;
+    return h + (look_.edge_height - h) * falloff;
 }
 
 float Terrain::Height(float x, float z) const

@@ -28,6 +28,8 @@ public:
     static constexpr float Cell = 4.0f;
     // How far below the road the land lies beside it.
     static constexpr float Drop_below_road = 0.35f;
+    // How far beyond the flat strip by the road the land takes its open shape in full.
+    static constexpr float Open_from_road = 30.0f;
 
     Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 min, kv::Vector2 max,
             std::vector<Terrain_hollow> hollows);
@@ -48,7 +50,14 @@ public:
     kv::Vector2 max() const { return max_; }
 
 private:
-    float Shape(const Road_map& roads, const Road_hit& near, float x, float z) const;
+    // The land's height by the nearest road sample, and out in the open (with no road near),
+    // given the roads' smooth height there.
+    float Shape(const Road_hit& near, float smooth_height, float x, float z) const;
+    float Open_shape(float smooth_height, float x, float z) const;
+    // How much of the open shape shows beside the road: none on the flat strip by it.
+    static float Open_share(const Road_hit& near);
+    // Lakes and the fall to the edge height, over either.
+    float Finish_shape(float h, float x, float z) const;
 
     Terrain_look look_;
     kv::Vector2 min_, max_;

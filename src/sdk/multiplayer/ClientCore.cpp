@@ -1,7 +1,5 @@
 #include "sdk/multiplayer/ClientCore.h"
 
-#include <enet/enet.h>
-
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -39,45 +37,24 @@ ClientCore::~ClientCore()
     for (auto& [id, view] : views_) view->client_ = nullptr;
     for (auto& [token, view] : unconfirmed_) view->client_ = nullptr;
     if (sceneListener_) SceneManager::RemoveSceneLoadedListener(sceneListener_);
-    if (peer_) enet_peer_disconnect_now(peer_, 0);
+    if (peer_) transport_->drop(peer_);
     stopHost();
 }
 
 // --- Connection ---------------------------------------------------------------------------
 
-void ClientCore::startHost()
-{
-    if (host_) return;
-    net::InitialiseEnet();
-    host_ = enet_host_create(nullptr, settings.Regions.size() + 1, net::ChannelCount, 0, 0);
-    if (host_) host_->maximumPacketSize = net::MaxMessageBytes;
-}
+void ClientCore::startHost() { transport_->open(settings.Regions.size() + 1); }
 
 void ClientCore::stopHost()
 {
-    if (!host_) return;
-    enet_host_flush(host_);
-    enet_host_destroy(host_);
-    host_ = nullptr;
-    peer_ = nullptr;
+    transport_->close();
+    peer_ = 0;
     probes_.clear();
 }
 
-ENetPeer* ClientCore::dial(const RegionServer& server)
+Transport::Link ClientCore::dial(const RegionServer& server)
 {
-    ENetAddress address{};
-    if (enet_address_set_host_ip(&address, server.Host.c_str()) != 0 &&
-        enet_address_set_host(&address, server.Host.c_str()) != 0) {
-        Log::Write("Room service host '" + server.Host + "' not found");
-        return nullptr;
-    }
-    address.port = server.Port;
-    ENetPeer* peer = enet_host_connect(host_, &address, net::ChannelCount, 0);
-    if (!peer) return nullptr;
-    auto timeoutMs = static_cast<enet_uint32>(settings.ServerTimeoutSeconds * 1000);
-    enet_peer_timeout(peer, 32, timeoutMs / 2, timeoutMs);
-    enet_peer_ping_interval(peer, net::PingIntervalMs);
-    return peer;
+    return transport_->dial(server.Host, server.Port, settings.ServerTimeoutSeconds);
 }
 
 bool ClientCore::connect()
@@ -88,7 +65,7 @@ bool ClientCore::connect()
         if (settings.FixedRegion.empty() || r.Code == settings.FixedRegion) candidates.push_back(r);
     Log::Write("Connecting to the room service");
     startHost();
-    if (candidates.empty() || !host_) {
+    if (candidates.empty() || !transport_->isOpen()) {
         if (candidates.empty()) Log::Write("No room service for region '" + settings.FixedRegion + "'");
         due_.push_back([this] { toTargets([](RoomCallbacks& t) { t.OnDisconnected(DisconnectCause::ServerUnreachable); }); });
         return true;
@@ -100,16 +77,16 @@ bool ClientCore::connect()
         state = State::Connecting;
     } else {
         for (auto& c : candidates)
-            if (ENetPeer* p = dial(c)) probes_.push_back({c, p});
+            if (Transport::Link link = dial(c)) probes_.push_back({c, link});
         state = State::Pinging;
     }
     if (!peer_ && probes_.empty()) lost(DisconnectCause::ServerUnreachable);
     return true;
 }
 
-void ClientCore::greet(ENetPeer* peer, const std::string& code)
+void ClientCore::greet(Transport::Link link, const std::string& code)
 {
-    peer_ = peer;
+    peer_ = link;
     pendingRegion_ = code;
     state = State::Greeting;
     stateSince_ = clock();
@@ -125,8 +102,8 @@ void ClientCore::pickBestRegion()
     Log::Write("Best region " + best->server.Code + ", round trip " +
                std::to_string(static_cast<int>(best->shortest * 1000)) + " ms");
     for (auto& p : probes_)
-        if (&p != best) enet_peer_disconnect_now(p.peer, 0);
-    ENetPeer* chosen = best->peer;
+        if (&p != best) transport_->drop(p.link);
+    Transport::Link chosen = best->link;
     std::string code = best->server.Code;
     probes_.clear();
     greet(chosen, code);
@@ -135,9 +112,9 @@ void ClientCore::pickBestRegion()
 void ClientCore::disconnect()
 {
     if (state == State::Disconnected) return;
-    if (peer_) enet_peer_disconnect_now(peer_, 0);
-    for (auto& p : probes_) enet_peer_disconnect_now(p.peer, 0);
-    peer_ = nullptr;
+    if (peer_) transport_->drop(peer_);
+    for (auto& p : probes_) transport_->drop(p.link);
+    peer_ = 0;
     lost(DisconnectCause::DisconnectByClientLogic);
 }
 
@@ -161,14 +138,7 @@ bool ClientCore::send(const net::ClientMessage& m, net::Delivery d)
 {
     if (!peer_) return false;
     auto bytes = net::Encode(m);
-    if (!bytes) return false;
-    ENetPacket* packet = enet_packet_create(bytes->data(), bytes->size(), net::EnetFlags(d));
-    if (!packet) return false;
-    if (enet_peer_send(peer_, net::ChannelOf(d), packet) != 0) {
-        enet_packet_destroy(packet);
-        return false;
-    }
-    return true;
+    return bytes && transport_->send(peer_, *bytes, d);
 }
 
 bool ClientCore::mayMatch() const { return state == State::Connected && !room && pendingRequest_ == 0; }
@@ -184,56 +154,52 @@ void ClientCore::service()
     for (auto& call : owed) call();
 
     if (loaded_) releaseHeld();
-    ENetEvent e;
-    while (host_ && enet_host_service(host_, &e, 0) > 0) onEnetEvent(e);
+    Transport::Event e;
+    while (transport_->isOpen() && transport_->poll(e)) onTransportEvent(e);
     double now = clock();
     timers(now);
     if (room) {
         sendPoses(now);
         showPoses();
     }
-    if (host_) enet_host_flush(host_);
+    transport_->flush();
 
     owed = std::move(due_);
     due_.clear();
     for (auto& call : owed) call();
 }
 
-void ClientCore::onEnetEvent(ENetEvent& e)
+void ClientCore::onTransportEvent(Transport::Event& e)
 {
-    switch (e.type) {
-        case ENET_EVENT_TYPE_CONNECT:
-            if (state == State::Connecting && e.peer == peer_) {
+    switch (e.kind) {
+        case Transport::Event::Kind::Connected:
+            if (state == State::Connecting && e.link == peer_) {
                 greet(peer_, pendingRegion_);
             } else if (state == State::Pinging) {
                 for (int i = 0; i < PingsPerRegion; ++i) {
                     auto bytes = net::Encode(net::ClientMessage{net::TimeRequest{clock()}});
-                    enet_peer_send(e.peer, 1, enet_packet_create(bytes->data(), bytes->size(), ENET_PACKET_FLAG_UNSEQUENCED));
+                    transport_->send(e.link, *bytes, net::Delivery::Unsequenced);
                 }
             }
             break;
-        case ENET_EVENT_TYPE_RECEIVE:
-            onPacket(e.peer, std::span(e.packet->data, e.packet->dataLength));
-            enet_packet_destroy(e.packet);
-            break;
-        case ENET_EVENT_TYPE_DISCONNECT:
-            if (e.peer == peer_) {
-                peer_ = nullptr;
-                auto why = static_cast<net::Goodbye>(e.data);
+        case Transport::Event::Kind::Received: onPacket(e.link, e.bytes); break;
+        case Transport::Event::Kind::Closed:
+            if (e.link == peer_) {
+                peer_ = 0;
+                auto why = static_cast<net::Goodbye>(e.goodbye);
                 lost(state == State::Connecting ? DisconnectCause::ServerUnreachable
                      : why == net::Goodbye::ServerStopping ? DisconnectCause::DisconnectByServer
                      : why == net::Goodbye::Refused        ? DisconnectCause::Refused
                                                            : DisconnectCause::ServerTimeout);
             } else if (state == State::Pinging) {
-                std::erase_if(probes_, [&](const Probe& p) { return p.peer == e.peer; });
+                std::erase_if(probes_, [&](const Probe& p) { return p.link == e.link; });
                 if (probes_.empty()) lost(DisconnectCause::ServerUnreachable);
             }
             break;
-        case ENET_EVENT_TYPE_NONE: break;
     }
 }
 
-void ClientCore::onPacket(ENetPeer* from, std::span<const std::uint8_t> bytes)
+void ClientCore::onPacket(Transport::Link from, std::span<const std::uint8_t> bytes)
 {
     auto decoded = net::DecodeServer(bytes);
     if (!decoded.message) {
@@ -244,7 +210,7 @@ void ClientCore::onPacket(ENetPeer* from, std::span<const std::uint8_t> bytes)
     if (state == State::Pinging) {
         if (auto* reply = std::get_if<net::TimeReply>(&*decoded.message)) {
             for (auto& p : probes_)
-                if (p.peer == from) {
+                if (p.link == from) {
                     p.shortest = std::min(p.shortest, clock() - reply->clientTime);
                     ++p.replies;
                 }
@@ -261,8 +227,8 @@ void ClientCore::timers(double now)
 {
     double waited = now - stateSince_;
     if ((state == State::Connecting || state == State::Greeting) && waited > settings.ConnectTimeoutSeconds) {
-        if (peer_) enet_peer_disconnect_now(peer_, 0);
-        peer_ = nullptr;
+        if (peer_) transport_->drop(peer_);
+        peer_ = 0;
         lost(DisconnectCause::ServerUnreachable);
     } else if (state == State::Pinging && waited > PingWait) {
         pickBestRegion();
@@ -307,8 +273,8 @@ void ClientCore::on(net::Refused& m)
     std::string text(net::ErrorText(m.code));
     if (state == State::Greeting) {
         Log::Write("The room service refused this client: " + text);
-        if (peer_) enet_peer_disconnect_now(peer_, 0);
-        peer_ = nullptr;
+        if (peer_) transport_->drop(peer_);
+        peer_ = 0;
         return lost(DisconnectCause::Refused);
     }
     using namespace net;

@@ -1,5 +1,5 @@
 #pragma once
-// The working part of a RoomClient: the ENet connection, the room as the server told it,
+// The working part of a RoomClient: the connection, the room as the server told it,
 // the objects made through it, the clock, and what is held while a scene loads.
 #include <algorithm>
 #include <cstdint>
@@ -17,10 +17,7 @@
 #include "sdk/multiplayer/PoseBuffer.h"
 #include "sdk/multiplayer/Room.h"
 #include "sdk/multiplayer/RoomCallbacks.h"
-
-typedef struct _ENetHost ENetHost;
-typedef struct _ENetPeer ENetPeer;
-typedef struct _ENetEvent ENetEvent;
+#include "sdk/multiplayer/Transport.h"
 
 namespace kv {
 class GameObject;
@@ -76,18 +73,18 @@ public:
 private:
     struct Probe {
         RegionServer server;
-        ENetPeer* peer = nullptr;
+        Transport::Link link = 0;
         double shortest = 1e9;
         int replies = 0;
     };
 
     void startHost();
     void stopHost();
-    ENetPeer* dial(const RegionServer& server);
-    void greet(ENetPeer* peer, const std::string& code);
+    Transport::Link dial(const RegionServer& server);
+    void greet(Transport::Link link, const std::string& code);
     void lost(DisconnectCause cause);
-    void onEnetEvent(ENetEvent& e);
-    void onPacket(ENetPeer* from, std::span<const std::uint8_t> bytes);
+    void onTransportEvent(Transport::Event& e);
+    void onPacket(Transport::Link from, std::span<const std::uint8_t> bytes);
     void pickBestRegion();
     void timers(double now);
 
@@ -116,8 +113,8 @@ private:
     void sendPoses(double now);
     void showPoses();
 
-    ENetHost* host_ = nullptr;
-    ENetPeer* peer_ = nullptr;
+    std::unique_ptr<Transport> transport_ = MakeTransport();
+    Transport::Link peer_ = 0;
     std::vector<Probe> probes_;
     std::string pendingRegion_;
     double stateSince_ = 0;

@@ -5,6 +5,7 @@
 #include "net/Enet.h"
 
 #include <chrono>
+#include <thread>
 #include <stdexcept>
 
 namespace kv::server {
@@ -50,11 +51,15 @@ void EnetServer::poll(int waitMs)
 {
     ENetEvent event;
     int got = enet_host_service(host_, &event, static_cast<enet_uint32>(waitMs));
+    bool busy = got > 0;
     while (got > 0) {
         handle(event);
         got = enet_host_check_events(host_, &event);
     }
     enet_host_flush(host_);
+    // Every ENet pass walks all peer slots; under load a short breath lets datagrams
+    // gather, so that each pass carries many of them rather than one or two.
+    if (busy && breathMicroseconds_ > 0) std::this_thread::sleep_for(std::chrono::microseconds(breathMicroseconds_));
 }
 
 void EnetServer::handle(const ENetEvent& event)

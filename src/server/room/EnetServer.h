@@ -31,6 +31,8 @@ public:
     void shutdown(int waitMs);
 
     RoomService& rooms() { return rooms_; }
+    // The pause after a busy poll; 0 answers at once at the cost of more CPU per client.
+    void setBreath(int microseconds) { breathMicroseconds_ = microseconds; }
 
     void send(std::span<const ClientId> to, const net::Bytes& bytes, net::Delivery delivery) override;
     void drop(ClientId client) override;
@@ -44,6 +46,7 @@ private:
     RoomService rooms_;
     std::unordered_map<ClientId, ENetPeer*> peers_;
     ClientId nextId_ = 1;
+    int breathMicroseconds_ = 500;
 };
 
 // Seconds since this process started, on a steady clock: the service's clock.

@@ -97,7 +97,8 @@ void RoomService::on(ClientId id, Client& c, net::Hello& m)
 {
     constexpr auto kind = kindOf<net::Hello>();
     if (c.greeted) return refuse(id, kind, ErrorCode::BadRequest);
-    if (!m.region.empty() && m.region != region_) {
+    // A server started without a region answers for whichever one the client names.
+    if (!region_.empty() && !m.region.empty() && m.region != region_) {
         refuse(id, kind, ErrorCode::RegionMismatch);
         outbox_.drop(id);
         return;
@@ -106,7 +107,7 @@ void RoomService::on(ClientId id, Client& c, net::Hello& m)
     c.greeted = true;
     c.gameVersion = m.gameVersion;
     c.nick = m.nick;
-    send(id, net::Welcome{region_, clock_()});
+    send(id, net::Welcome{region_.empty() ? m.region : region_, clock_()});
 }
 
 void RoomService::on(ClientId id, Client& c, net::SetNick& m)
@@ -291,8 +292,7 @@ void RoomService::on(ClientId id, Client& c, net::RaiseEvent& m)
     constexpr auto kind = kindOf<net::RaiseEvent>();
     if (!c.room) return refuse(id, kind, ErrorCode::NotInRoom);
     if (net::EncodedSize(m.payload) > limits_.payloadBytes) return refuse(id, kind, ErrorCode::PayloadTooLarge);
-    auto to = c.room->clients(m.receivers == net::Receivers::All ? 0 : id);
-    send(to, net::Event{m.code, c.actor, std::move(m.payload)},
+    send(recipients(*c.room, m.receivers == net::Receivers::All ? 0 : id), net::Event{m.code, c.actor, std::move(m.payload)},
          m.reliable ? net::Delivery::Reliable : net::Delivery::Unsequenced);
 }
 
@@ -336,12 +336,20 @@ void RoomService::on(ClientId id, Client& c, net::Pose& m)
     it->second.info.position = m.position;
     it->second.info.rotation = m.rotation;
     it->second.posed = true;
-    send(c.room->clients(id), m, net::Delivery::Sequenced);
+    send(recipients(*c.room, id), m, net::Delivery::Sequenced);
 }
 
 void RoomService::on(ClientId id, Client&, net::TimeRequest& m)
 {
     send(id, net::TimeReply{m.clientTime, clock_()}, net::Delivery::Unsequenced);
+}
+
+std::span<const ClientId> RoomService::recipients(const ServerRoom& room, ClientId except)
+{
+    scratch_.clear();
+    for (auto& p : room.players)
+        if (p.client != except) scratch_.push_back(p.client);
+    return scratch_;
 }
 
 std::string RoomService::freshName()

@@ -71,6 +71,8 @@ private:
     void join(ClientId id, Client& c, ServerRoom& room, bool created);
     void leave(ClientId id, Client& c, const char* how);
     std::string freshName();
+    // The room's clients but one, in a buffer kept between calls: poses are sent often.
+    std::span<const ClientId> recipients(const ServerRoom& room, ClientId except);
 
     void send(ClientId to, const net::ServerMessage& m, net::Delivery d = net::Delivery::Reliable);
     void send(std::span<const ClientId> to, const net::ServerMessage& m, net::Delivery d = net::Delivery::Reliable);
@@ -87,7 +89,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<ServerRoom>> rooms_;
     std::map<std::uint64_t, ServerRoom*> byAge_;
     std::uint64_t nextAge_ = 1;
-    std::uint64_t nameCounter_ = 0;
+    std::vector<ClientId> scratch_;
 };
 
 // No control characters, at most `limit` bytes.

@@ -33,7 +33,11 @@ AudioSource* Speaker(const char* name) { return GameObject::Create(name)->AddCom
 TEST(OpenAlWithoutDevice, StaysQuietAndLeavesTheSimulationInCharge)
 {
     ASSERT_TRUE(kNullOutput);
+    // The one line in the log is all a player sees: the sound libraries' own complaints
+    // about the missing device stay off the terminal.
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(InstallOpenAlAudio(kNoDevice));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(AudioSystem::Get().backend(), nullptr);
     EXPECT_EQ(Log::Count("Audio: no sound device, playing silently"), 1u);
 

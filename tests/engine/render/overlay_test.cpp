@@ -114,3 +114,15 @@ TEST(Font, WrappingKeepsLinesInsideTheBoxAndSizeScalesText)
     // Characters outside the atlas still take space, as '?'.
     EXPECT_NEAR(font->MeasureWidth("\xE2\x82\xAC", 20), font->MeasureWidth("?", 20), 1e-4f);
 }
+
+TEST(Font, TheDefaultFontIsSharedWithinAnEngineAndGoesWithIt)
+{
+    auto first = Font::Default();
+    if (!first) GTEST_SKIP() << "DejaVu Sans is not installed";
+    EXPECT_EQ(Font::Default(), first);
+    Engine::Reset();
+    // Still held here: a cache that outlived the engine would hand it back.
+    auto next = Font::Default();
+    EXPECT_NE(next, first);
+    EXPECT_NE(next->id(), first->id());
+}

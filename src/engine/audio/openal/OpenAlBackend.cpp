@@ -2,9 +2,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 #include "engine/core/Log.h"
@@ -23,6 +28,28 @@ namespace {
 // Volumes are 0..1 as in the host engine; OpenAL would take louder, which the engine never means.
 float Gain(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
 float Pitch(float pitch) { return std::max(pitch, 0.0f); }
+
+// Room above the loudest sum of the game's sounds: the engine, the wind and a beep together
+// stay under full scale.
+constexpr float Master_headroom = 0.7f;
+
+// Runs `open` with the error stream sent nowhere.
+template <class F>
+auto Quietly(F open)
+{
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    auto result = open();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    return result;
+}
 
 }  // namespace
 
@@ -47,8 +74,14 @@ bool OpenAlBackend::open()
     if (tried_) return isOpen();
     tried_ = true;
 
-    ALCdevice* device = alcOpenDevice(deviceName_.empty() ? nullptr : deviceName_.c_str());
-    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+    // The sound libraries report a missing card on the error stream line by line; the one
+    // line below says it plainly.
+    ALCdevice* device = Quietly([&] { return alcOpenDevice(deviceName_.empty() ? nullptr : deviceName_.c_str()); });
+    // With its limiter on, loud moments (a beep over a launch) are pulled down instead of
+    // clipping.
+    const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    bool has_limiter = device && alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
+    ALCcontext* context = device ? alcCreateContext(device, has_limiter ? limited : nullptr) : nullptr;
     if (!context) {
         if (device) alcCloseDevice(device);
         Log::Write("Audio: no sound device, playing silently");
@@ -192,7 +225,7 @@ void OpenAlBackend::sync(const std::vector<AudioSource*>& sources, float listene
 {
     // Nothing has asked for sound yet: no reason to open the device.
     if (!makeCurrent()) return;
-    alListenerf(AL_GAIN, Gain(listenerVolume));
+    alListenerf(AL_GAIN, Gain(listenerVolume) * Master_headroom);
     for (const AudioSource* source : sources) {
         auto it = voices_.find(source);
         if (it == voices_.end()) continue;
@@ -241,7 +274,7 @@ float OpenAlBackend::listenerGain() const
 {
     float gain = 1;
     if (makeCurrent()) alGetListenerf(AL_GAIN, &gain);
-    return gain;
+    return gain / Master_headroom;
 }
 
 bool InstallOpenAlAudio(const std::string& deviceName)
@@ -249,6 +282,11 @@ bool InstallOpenAlAudio(const std::string& deviceName)
     auto backend = std::make_unique<OpenAlBackend>(deviceName);
     if (!backend->open()) return false;
     AudioSystem::Get().setBackend(std::move(backend));
+    // The device is closed before the sound library's own clean-up at exit, which would
+    // otherwise find it still open.
+    static bool closing_registered = false;
+    if (!closing_registered) std::atexit([] { AudioSystem::Get().setBackend(nullptr); });
+    closing_registered = true;
     return true;
 }
 

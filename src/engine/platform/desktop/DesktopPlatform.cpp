@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -17,6 +19,8 @@
 #include "engine/platform/desktop/GlRenderer.h"
 #include "engine/platform/desktop/SdlDevices.h"
 #include "engine/platform/desktop/SdlKeys.h"
+#include "engine/render/DynamicResolution.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -42,6 +46,8 @@ struct DesktopPlatform::Impl {
     Clock::time_point lastFrame{};
     bool firstFrame = true;
     double presentMs = 0;
+    DynamicResolution resolution;
+    double busyMs = 0;  // the last frame from the end of its wait to the end of its drawing
 
     ~Impl()
     {
@@ -137,6 +143,13 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
         error = std::string("SDL: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef __GLIBC__
+    // A frame allocates and frees the same large blocks over and over (the software GL's
+    // bins and buffers); by default glibc hands them back to the system and faults them in
+    // again every frame.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     auto impl = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing goes to our own depth buffer
@@ -285,7 +298,12 @@ void DesktopPlatform::present()
     Impl& s = *impl_;
     auto start = Clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo ? s.msaaFbo : s.frameFbo);
-    s.renderer->render(s.width, s.height);
+    // The scene's resolution follows the time frames take; a multisampled target (a GPU)
+    // keeps it whole.
+    const int fps = Application::targetFrameRate();
+    const double budgetMs = 1000.0 / (fps > 0 ? fps : 60);
+    float scale = s.msaaFbo ? 1.0f : s.resolution.update(s.busyMs, budgetMs, RenderSettings::renderScale());
+    s.renderer->render(s.width, s.height, scale);
     if (s.msaaFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frameFbo);
@@ -298,7 +316,9 @@ void DesktopPlatform::present()
     s.hasFrame = true;
     ScreenCapture::Fulfil(*this);
     SDL_GL_SwapWindow(s.window);
-    s.presentMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    auto end = Clock::now();
+    s.presentMs = std::chrono::duration<double, std::milli>(end - start).count();
+    s.busyMs = std::chrono::duration<double, std::milli>(end - s.lastFrame).count();
 }
 
 bool DesktopPlatform::saveScreenshot(const std::string& path)
@@ -324,6 +344,7 @@ int DesktopPlatform::drawableWidth() const { return impl_->width; }
 int DesktopPlatform::drawableHeight() const { return impl_->height; }
 int DesktopPlatform::msaaSamples() const { return impl_->samples; }
 double DesktopPlatform::lastPresentMs() const { return impl_->presentMs; }
+float DesktopPlatform::lastRenderScale() const { return impl_->msaaFbo ? 1.0f : impl_->resolution.scale(); }
 int DesktopPlatform::lastDrawCalls() const { return impl_->renderer->stats().drawCalls; }
 int DesktopPlatform::lastTriangles() const { return impl_->renderer->stats().triangles; }
 

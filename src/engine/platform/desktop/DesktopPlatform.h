@@ -35,6 +35,8 @@ public:
     int msaaSamples() const;
     // Milliseconds spent in the last present: drawing, resolving and swapping.
     double lastPresentMs() const;
+    // The 3D scene's resolution against the window's in the last frame.
+    float lastRenderScale() const;
     // Draw calls and triangles of the last frame.
     int lastDrawCalls() const;
     int lastTriangles() const;

@@ -35,7 +35,9 @@ public:
 
 private:
     GLuint program_ = 0;
-    std::unordered_map<std::string, GLint> locations_;
+    // By the name's address: callers pass string literals, so a look-up each draw neither
+    // hashes the text nor makes a string (the same text at another address only adds an entry).
+    std::unordered_map<const char*, GLint> locations_;
 };
 
 }  // namespace kv

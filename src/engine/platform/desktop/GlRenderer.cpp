@@ -11,6 +11,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
+#include "engine/render/LocalLights.h"
 #include "engine/render/LodGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -49,6 +50,7 @@ GlRenderer::~GlRenderer()
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [id, t] : fonts_) glDeleteTextures(1, &t);
     glDeleteVertexArrays(1, &emptyVao_);
+    releaseSceneTarget();
     for (const SpriteStream& st : streams_) {
         glDeleteVertexArrays(1, &st.vao);
         glDeleteBuffers(1, &st.vbo);
@@ -62,6 +64,10 @@ bool GlRenderer::init(std::string& error)
             std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n" + (reflections ? "#define SKY_REFLECTIONS\n" : "");
             if (!litProgram(lights, reflections).build(shaders::litVertex, shaders::litFragment, error, defines)) return false;
         }
+    for (int lights = 0; lights <= MaxLocalLights; ++lights)
+        if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error,
+                                                           "#define LIGHT_COUNT " + std::to_string(lights) + "\n"))
+            return false;
     if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error)) return false;
     if (!spriteProgram(0, false, 0, false, &error)) return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -71,11 +77,20 @@ bool GlRenderer::init(std::string& error)
     return true;
 }
 
-void GlRenderer::render(int width, int height)
+void GlRenderer::render(int width, int height, float sceneScale)
 {
     stats_ = {};
     nextStream_ = 0;
-    glViewport(0, 0, width, height);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale)));
+    const bool scaled = sceneWidth < width || sceneHeight < height;
+    if (scaled) {
+        prepareSceneTarget(sceneWidth, sceneHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    }
+    glViewport(0, 0, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     Camera* camera = Camera::main();
@@ -88,9 +103,46 @@ void GlRenderer::render(int width, int height)
         drawTextMeshes(*camera, viewProj);
         drawParticles(*camera, viewProj);
     }
+    if (scaled) {
+        // Fragment shading is what a software GL spends its time on; scaling up is cheap.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+    }
     Overlay2D::Build(overlay_);
     draw2D(overlay_, width, height);
     if (++frames_ % 120 == 0) pruneCaches();
+}
+
+void GlRenderer::prepareSceneTarget(int width, int height)
+{
+    if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return;
+    releaseSceneTarget();
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    GLuint buffers[2];
+    glGenRenderbuffers(2, buffers);
+    sceneColor_ = buffers[0];
+    sceneDepth_ = buffers[1];
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+}
+
+void GlRenderer::releaseSceneTarget()
+{
+    if (!sceneFbo_) return;
+    glDeleteFramebuffers(1, &sceneFbo_);
+    GLuint buffers[] = {sceneColor_, sceneDepth_};
+    glDeleteRenderbuffers(2, buffers);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
 }
 
 void GlRenderer::setSceneUniforms(GlProgram& p, Camera& camera)
@@ -208,33 +260,53 @@ GLuint GlRenderer::fontTexture(const Font& font)
 
 void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
 {
-    struct Item {
-        MeshRenderer* renderer;
-        GpuMesh* gpu;
-        Matrix4x4 model;
-        Bounds world;
-        int subMesh;
-        const Material* material;
-        float distance;
-    };
+    gatherVisible(camera, viewProj);
+    lights_.gather();
+    prepareLitPrograms(camera, viewProj);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    DrawState state;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const DrawItem& it : opaque_) drawItem(it, state);
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        drawSky(camera, viewProj);
+        state = {};
+        glEnable(GL_CULL_FACE);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& it : translucent_) drawItem(it, state);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::gatherVisible(Camera& camera, const Matrix4x4& viewProj)
+{
     static const Material fallback("Default");
-    std::vector<Item> opaque, translucent;
+    opaque_.clear();
+    translucent_.clear();
     Vector3 eye = camera.transform()->position();
     const Frustum frustum(viewProj);
     // Past this the fog has swallowed everything; the far plane may reach further.
     const float hidden = RenderSettings::fog() ? FogHidingDistance(RenderSettings::fogMode(), RenderSettings::fogDensity())
                                                : INFINITY;
     // Of each group of levels, only the one for its distance is drawn.
-    std::unordered_set<const MeshRenderer*> otherLevels;
+    otherLevels_.clear();
     for (LodGroup* group : FindObjectsOfType<LodGroup>()) {
         if (!group->enabled() || group->levels.empty()) continue;
         Bounds world = TransformBounds(group->bounds, Matrix4x4::LocalToWorld(*group->transform()));
         int chosen = group->LevelAt(DistanceToBounds(eye, world));
         for (size_t i = 0; i < group->levels.size(); ++i)
-            if (static_cast<int>(i) != chosen) otherLevels.insert(group->levels[i].renderers.begin(), group->levels[i].renderers.end());
+            if (static_cast<int>(i) != chosen) otherLevels_.insert(group->levels[i].renderers.begin(), group->levels[i].renderers.end());
     }
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || !r->mesh || r->mesh->triangles.empty() || otherLevels.count(r)) continue;
+        if (!r->enabled() || !r->mesh || r->mesh->triangles.empty() || otherLevels_.count(r)) continue;
         GpuMesh& g = upload(r->mesh);
         Matrix4x4 model = Matrix4x4::LocalToWorld(*r->transform());
         Bounds world = TransformBounds(g.bounds, model);
@@ -250,29 +322,19 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
         for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
             const Material* m = r->materialFor(s);
             if (!m) m = &fallback;
-            if (m->transparent()) translucent.push_back({r, &g, model, world, s, m, Vector3::Distance(world.center(), eye)});
-            else opaque.push_back({r, &g, model, world, s, m, dist});
+            if (m->transparent()) translucent_.push_back({r, &g, model, world, s, m, Vector3::Distance(world.center(), eye)});
+            else opaque_.push_back({r, &g, model, world, s, m, dist});
         }
     }
     // Opaque near to far, so the depth test spares the shading of what lies behind.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
-    std::sort(translucent.begin(), translucent.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    std::sort(translucent_.begin(), translucent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
 
-    // Point and spot lights; each mesh gets the nearest few that reach it.
-    struct LocalLight {
-        Vector3 position, direction, color;
-        float range, cosHalf;
-    };
-    std::vector<LocalLight> locals;
-    for (Light* l : FindObjectsOfType<Light>())
-        if (l->enabled() && l->type != LightType::Directional && l->intensity > 0) {
-            float cosHalf = l->type == LightType::Spot ? std::cos(l->spotAngle * 0.5f * Mathf::Deg2Rad) : -2.0f;
-            locals.push_back({l->transform()->position(), l->transform()->forward(), rgb(l->color, l->intensity),
-                              std::max(l->range, 0.01f), cosHalf});
-        }
-
+void GlRenderer::prepareLitPrograms(Camera& camera, const Matrix4x4& viewProj)
+{
     const float ambient = RenderSettings::ambientIntensity();
-    for (GlProgram& p : lit_) {
+    auto prepare = [&](GlProgram& p) {
         p.use();
         setSceneUniforms(p, camera);
         p.set("uViewProj", viewProj);
@@ -281,81 +343,59 @@ void GlRenderer::drawMeshes(Camera& camera, const Matrix4x4& viewProj)
         p.set("uAmbGround", rgb(RenderSettings::ambientGroundColor(), ambient));
         p.set("uReflection", RenderSettings::reflectionIntensity());
         p.set("uTex", 0);
-    }
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    GlProgram* p = nullptr;
-    const Material* lastMaterial = nullptr;
-    std::vector<std::pair<float, const LocalLight*>> reaching;
-    auto draw = [&](const Item& it) {
-        const Material* m = it.material;
-        reaching.clear();
-        for (const LocalLight& l : locals) {
-            float d = DistanceToBounds(l.position, it.world);
-            if (d < l.range) reaching.emplace_back(d, &l);
-        }
-        std::sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        int count = std::min<int>(MaxLocalLights, static_cast<int>(reaching.size()));
-        float smoothness = std::clamp(m->smoothness(), 0.0f, 1.0f);
-        // Software GL runs both sides of a branch, so what a surface lacks is compiled out:
-        // lamps that do not reach it, and the sky's reflection on a matte surface, where it
-        // would add under one percent.
-        GlProgram* wanted = &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
-        if (p != wanted) {
-            p = wanted;
-            p->use();
-            lastMaterial = nullptr;
-        }
-        // A mirrored object turns its triangles over.
-        glFrontFace(determinant3(it.model) < 0 ? GL_CCW : GL_CW);
-        p->set("uModel", it.model);
-        p->set("uNormalMatrix", it.model.inverse().transpose());
-        if (m != lastMaterial) {
-            lastMaterial = m;
-            p->set("uColor", m->color);
-            p->set("uMetallic", m->metallic());
-            float shininess = std::exp2(11.0f * smoothness + 1.0f);
-            p->set("uSmoothness", smoothness);
-            p->set("uShininess", shininess);
-            p->set("uSpecNorm", (shininess + 8.0f) / 25.0f);
-            p->set("uEmission", m->emissive ? rgb(m->emissionColor) : Vector3::zero());
-            p->set("uHasTexture", m->mainTexture ? 1 : 0);
-            if (m->mainTexture) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, texture(m->mainTexture));
-            }
-        }
-        for (int i = 0; i < count; ++i) {
-            const LocalLight& l = *reaching[static_cast<size_t>(i)].second;
-            glUniform4f(p->location(kLightPosRange[i]), l.position.x, l.position.y, l.position.z, l.range);
-            p->set(kLightColor[i], l.color);
-            glUniform4f(p->location(kLightSpot[i]), l.direction.x, l.direction.y, l.direction.z, l.cosHalf);
-        }
-        SubMesh sm = it.renderer->mesh->subMesh(it.subMesh);
-        glBindVertexArray(it.gpu->vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(sm.indexStart) * sizeof(std::uint32_t)));
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<int>(sm.indexCount / 3);
     };
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    for (const Item& it : opaque) draw(it);
-    if (camera.clearFlags == CameraClearFlags::Skybox) {
-        drawSky(camera, viewProj);
-        p = nullptr;
-        glEnable(GL_CULL_FACE);
+    for (GlProgram& p : lit_) prepare(p);
+    for (GlProgram& p : vertexLit_) prepare(p);
+}
+
+void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
+{
+    const Material* m = it.material;
+    const std::vector<const LocalLight*>& reaching = lights_.reaching(it.world, MaxLocalLights);
+    int count = static_cast<int>(reaching.size());
+    float smoothness = std::clamp(m->smoothness(), 0.0f, 1.0f);
+    // Software GL runs both sides of a branch, so what a surface lacks is compiled out:
+    // lamps that do not reach it, and the sky's reflection on a matte surface, where it
+    // would add under one percent.
+    GlProgram* wanted = m->vertexLit && !m->mainTexture ? &vertexLit_[static_cast<size_t>(count)]
+                                                        : &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
+    if (state.program != wanted) {
+        state.program = wanted;
+        wanted->use();
+        state.material = nullptr;
     }
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Item& it : translucent) draw(it);
-    glDepthMask(GL_TRUE);
-    glFrontFace(GL_CW);
-    glBindVertexArray(0);
+    GlProgram& p = *wanted;
+    // A mirrored object turns its triangles over.
+    glFrontFace(determinant3(it.model) < 0 ? GL_CCW : GL_CW);
+    p.set("uModel", it.model);
+    p.set("uNormalMatrix", it.model.inverse().transpose());
+    if (m != state.material) {
+        state.material = m;
+        p.set("uColor", m->color);
+        p.set("uMetallic", m->metallic());
+        float shininess = std::exp2(11.0f * smoothness + 1.0f);
+        p.set("uSmoothness", smoothness);
+        p.set("uShininess", shininess);
+        p.set("uSpecNorm", (shininess + 8.0f) / 25.0f);
+        p.set("uEmission", m->emissive ? rgb(m->emissionColor) : Vector3::zero());
+        p.set("uHasTexture", m->mainTexture ? 1 : 0);
+        if (m->mainTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture(m->mainTexture));
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const LocalLight& l = *reaching[static_cast<size_t>(i)];
+        glUniform4f(p.location(kLightPosRange[i]), l.position.x, l.position.y, l.position.z, l.range);
+        p.set(kLightColor[i], l.color);
+        glUniform4f(p.location(kLightSpot[i]), l.direction.x, l.direction.y, l.direction.z, l.cosHalf);
+    }
+    SubMesh sm = it.renderer->mesh->subMesh(it.subMesh);
+    glBindVertexArray(it.gpu->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<size_t>(sm.indexStart) * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(sm.indexCount / 3);
 }
 
 GlProgram* GlRenderer::spriteProgram(int mode, bool rounded, int fill, bool fog, std::string* error)
@@ -408,10 +448,17 @@ void GlRenderer::streamSprites(const std::vector<SpriteVertex>& verts)
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
         streams_.push_back(st);
     }
-    const SpriteStream& st = streams_[nextStream_++];
+    SpriteStream& st = streams_[nextStream_++];
     glBindVertexArray(st.vao);
     glBindBuffer(GL_ARRAY_BUFFER, st.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SpriteVertex)), verts.data(), GL_STREAM_DRAW);
+    // The storage is kept from frame to frame and only grows: new storage every frame is
+    // memory the driver allocates, faults in and frees again each time.
+    const size_t bytes = verts.size() * sizeof(SpriteVertex);
+    if (bytes > st.capacity) {
+        st.capacity = std::max(bytes, st.capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(st.capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
 }
 
 void GlRenderer::drawSprites(const std::vector<SpriteVertex>& verts, GLenum mode)
@@ -542,6 +589,7 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
 
     const Matrix4x4 screen = Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
     GlProgram* current = nullptr;
+    bool turned = false;  // the current program draws through a turned widget's transform
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -560,7 +608,10 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
         const Rect& r = cmd.rect;
         auto use = [&](GlProgram* p) -> GlProgram& {
             if (p != current) useSprite(p, screen, nullptr);
+            else if (cmd.transformed || turned) p->set("uMVP", screen);
+            if (cmd.transformed) p->set("uMVP", screen * cmd.transform);
             current = p;
+            turned = cmd.transformed;
             return *p;
         };
         if (cmd.kind == DrawCommand2D::Kind::Image) {

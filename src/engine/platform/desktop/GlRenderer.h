@@ -7,17 +7,21 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/desktop/GlProgram.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/LocalLights.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/Mesh.h"
 
 namespace kv {
 
 class Camera;
+class Material;
 class Mesh;
+class MeshRenderer;
 class Font;
 class Texture2D;
 
@@ -29,8 +33,10 @@ public:
     ~GlRenderer();
 
     bool init(std::string& error);
-    // One frame into the bound framebuffer of this size.
-    void render(int width, int height);
+    // One frame into the bound framebuffer of this size; the 3D scene at `sceneScale` of it,
+    // scaled up, under the 2D overlay at full size. The framebuffer must not be multisampled
+    // when the scale is below 1.
+    void render(int width, int height, float sceneScale = 1);
 
     struct Stats {
         int drawCalls = 0;
@@ -55,8 +61,29 @@ private:
         float x, y, z, u, v, r, g, b, a;
     };
 
+    // What a mesh draw needs: the renderer, its GL buffers, where it is and its material.
+    struct DrawItem {
+        MeshRenderer* renderer;
+        GpuMesh* gpu;
+        Matrix4x4 model;
+        Bounds world;
+        int subMesh;
+        const Material* material;
+        float distance;  // sorting key: to the bounds (opaque), to their centre (translucent)
+    };
+    // The program and material last set, so that draws in a row skip what stays the same.
+    struct DrawState {
+        GlProgram* program = nullptr;
+        const Material* material = nullptr;
+    };
+
     void drawSky(Camera& camera, const Matrix4x4& viewProj);
     void drawMeshes(Camera& camera, const Matrix4x4& viewProj);
+    // Every mesh in view at its level of detail, opaque ones near to far, translucent far to near.
+    void gatherVisible(Camera& camera, const Matrix4x4& viewProj);
+    void prepareLitPrograms(Camera& camera, const Matrix4x4& viewProj);
+    // With the lamps that reach it.
+    void drawItem(const DrawItem& item, DrawState& state);
     void drawParticles(Camera& camera, const Matrix4x4& viewProj);
     void drawTextMeshes(Camera& camera, const Matrix4x4& viewProj);
     void draw2D(const DrawList2D& list, int width, int height);
@@ -74,16 +101,22 @@ private:
     // Makes it current with its defaults, the projection and (for shapes in the world) the fog.
     GlProgram& useSprite(GlProgram* program, const Matrix4x4& mvp, Camera* camera);
     void pruneCaches();
+    // The off-screen target a scaled scene is drawn into, made again when its size changes.
+    void prepareSceneTarget(int width, int height);
+    void releaseSceneTarget();
 
     static constexpr int MaxLocalLights = 4;
     // The lit program by the number of point and spot lights, with or without sky reflections.
     std::array<GlProgram, 2 * (MaxLocalLights + 1)> lit_;
     GlProgram& litProgram(int lights, bool reflections) { return lit_[static_cast<size_t>(lights * 2 + (reflections ? 1 : 0))]; }
+    // The same light per vertex, by the number of point and spot lights.
+    std::array<GlProgram, MaxLocalLights + 1> vertexLit_;
     GlProgram sky_;
     std::array<std::unique_ptr<GlProgram>, 64> sprites_;
     GLuint emptyVao_ = 0;
     struct SpriteStream {
         GLuint vao = 0, vbo = 0;
+        size_t capacity = 0;  // bytes of the buffer's storage
     };
     std::vector<SpriteStream> streams_;
     size_t nextStream_ = 0;
@@ -92,6 +125,11 @@ private:
     std::unordered_map<std::uint64_t, GLuint> fonts_;
     std::shared_ptr<Font> regular_, bold_;
     DrawList2D overlay_;
+    std::vector<DrawItem> opaque_, translucent_;
+    std::unordered_set<const MeshRenderer*> otherLevels_;
+    LocalLights lights_;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     Stats stats_;
     long frames_ = 0;
 };

@@ -48,6 +48,64 @@ void main() {
 }
 )";
 
+// The lighting of a surface, run per pixel or, for big matte surfaces, per vertex.
+#define KV_SHADE_FUNCTION \
+    "uniform vec4 uColor;\n" \
+    "uniform float uMetallic;\n" \
+    "uniform float uSmoothness;  // 0..1\n" \
+    "uniform float uShininess;   // exp2(11 smoothness + 1), worked out once a material\n" \
+    "uniform float uSpecNorm;    // (shininess + 8) / 25\n" \
+    "uniform vec3 uEmission;\n" \
+    "uniform vec3 uCameraPos;\n" \
+    "uniform vec3 uSunDir;\n" \
+    "uniform vec3 uSunColor;\n" \
+    "uniform vec3 uAmbSky;\n" \
+    "uniform vec3 uAmbEquator;\n" \
+    "uniform vec3 uAmbGround;\n" \
+    "uniform float uReflection;\n" \
+    "uniform vec4 uLightPosRange[4];\n" \
+    "uniform vec3 uLightColor[4];\n" \
+    "uniform vec4 uLightSpot[4];\n" \
+    "vec3 tonemap(vec3 c) {\n" \
+    "    // Gentle shoulder: keeps bright ambient days from clipping to white.\n" \
+    "    return c / (1.0 + max(c - 0.8, 0.0));\n" \
+    "}\n" \
+    "vec3 shade(vec3 baseColor, vec3 N, vec3 worldPos) {\n" \
+    "    vec3 V = normalize(uCameraPos - worldPos);\n" \
+    "    vec3 L = -uSunDir;\n" \
+    "    float ndl = max(dot(N, L), 0.0);\n" \
+    "    float rough = 1.0 - uSmoothness;\n" \
+    "    vec3 H = normalize(L + V);\n" \
+    "    float spec = pow(max(dot(N, H), 0.0), uShininess) * uSpecNorm;\n" \
+    "    float nv = max(dot(N, V), 0.0);\n" \
+    "    float g = 1.0 - nv, g2 = g * g;\n" \
+    "    vec3 F0 = mix(vec3(0.04), baseColor, uMetallic);\n" \
+    "    vec3 F = F0 + (max(vec3(uSmoothness), F0) - F0) * (g2 * g2 * g);\n" \
+    "    vec3 diffuse = baseColor * (1.0 - uMetallic);\n" \
+    "    vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);\n" \
+    "#ifdef SKY_REFLECTIONS\n" \
+    "    vec3 R = reflect(-V, N);\n" \
+    "    vec3 env = mix(skyColor(R) * uReflection, amb, rough * rough);\n" \
+    "#else\n" \
+    "    vec3 env = amb;\n" \
+    "#endif\n" \
+    "    vec3 c = diffuse * (uSunColor * ndl + amb) + uSunColor * spec * F * ndl + env * F;\n" \
+    "    // A fixed count per program: a loop bound by a uniform costs all four turns in software GL.\n" \
+    "    for (int i = 0; i < LIGHT_COUNT; ++i) {\n" \
+    "        vec3 toLight = uLightPosRange[i].xyz - worldPos;\n" \
+    "        float d = length(toLight);\n" \
+    "        vec3 l = toLight / max(d, 1e-4);\n" \
+    "        float att = clamp(1.0 - d / uLightPosRange[i].w, 0.0, 1.0);\n" \
+    "        att *= att;\n" \
+    "        if (uLightSpot[i].w > -1.5) {\n" \
+    "            float cosAngle = dot(-l, uLightSpot[i].xyz);\n" \
+    "            att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);\n" \
+    "        }\n" \
+    "        c += diffuse * uLightColor[i] * max(dot(N, l), 0.0) * att;\n" \
+    "    }\n" \
+    "    return tonemap(c) + uEmission;\n" \
+    "}\n"
+
 inline const char* litFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -56,68 +114,45 @@ in vec2 vUV;
 out vec4 fragColor;
 uniform int uHasTexture;
 uniform sampler2D uTex;
-)" KV_SKY_FUNCTION KV_FOG_FUNCTION R"(
-uniform vec4 uColor;
-uniform float uMetallic;
-uniform float uSmoothness;  // 0..1
-uniform float uShininess;   // exp2(11 smoothness + 1), worked out once a material
-uniform float uSpecNorm;    // (shininess + 8) / 25
-uniform vec3 uEmission;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbEquator;
-uniform vec3 uAmbGround;
-uniform float uReflection;
-uniform vec4 uLightPosRange[4];
-uniform vec3 uLightColor[4];
-uniform vec4 uLightSpot[4];
-vec3 tonemap(vec3 c) {
-    // Gentle shoulder: keeps bright ambient days from clipping to white.
-    return c / (1.0 + max(c - 0.8, 0.0));
-}
-vec3 shade(vec3 baseColor, vec3 N, vec3 worldPos) {
-    vec3 V = normalize(uCameraPos - worldPos);
-    vec3 L = -uSunDir;
-    float ndl = max(dot(N, L), 0.0);
-    float rough = 1.0 - uSmoothness;
-    vec3 H = normalize(L + V);
-    float spec = pow(max(dot(N, H), 0.0), uShininess) * uSpecNorm;
-    float nv = max(dot(N, V), 0.0);
-    float g = 1.0 - nv, g2 = g * g;
-    vec3 F0 = mix(vec3(0.04), baseColor, uMetallic);
-    vec3 F = F0 + (max(vec3(uSmoothness), F0) - F0) * (g2 * g2 * g);
-    vec3 diffuse = baseColor * (1.0 - uMetallic);
-    vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);
-#ifdef SKY_REFLECTIONS
-    vec3 R = reflect(-V, N);
-    vec3 env = mix(skyColor(R) * uReflection, amb, rough * rough);
-#else
-    vec3 env = amb;
-#endif
-    vec3 c = diffuse * (uSunColor * ndl + amb) + uSunColor * spec * F * ndl + env * F;
-    // A fixed count per program: a loop bound by a uniform costs all four turns in software GL.
-    for (int i = 0; i < LIGHT_COUNT; ++i) {
-        vec3 toLight = uLightPosRange[i].xyz - worldPos;
-        float d = length(toLight);
-        vec3 l = toLight / max(d, 1e-4);
-        float att = clamp(1.0 - d / uLightPosRange[i].w, 0.0, 1.0);
-        att *= att;
-        if (uLightSpot[i].w > -1.5) {
-            float cosAngle = dot(-l, uLightSpot[i].xyz);
-            att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);
-        }
-        c += diffuse * uLightColor[i] * max(dot(N, l), 0.0) * att;
-    }
-    return tonemap(c) + uEmission;
-}
+)" KV_SKY_FUNCTION KV_FOG_FUNCTION KV_SHADE_FUNCTION R"(
 void main() {
     vec4 base = uColor * vColor;
     if (uHasTexture == 1) base *= texture(uTex, vUV);
     vec3 c = shade(base.rgb, normalize(vNormal), vWorldPos);
     c = applyFog(c, length(uCameraPos - vWorldPos));
     fragColor = vec4(c, base.a);
+}
+)";
+
+// Lit per vertex: land of small cells, matte and vertex-coloured, looks the same lit at its
+// corners, and a software GL then shades each pixel with a fog term alone.
+inline const char* vertexLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uNormalMatrix;
+out vec3 vWorldPos;
+out vec4 vLit;
+)" KV_SKY_FUNCTION KV_SHADE_FUNCTION R"(
+void main() {
+    vec4 wp = uModel * vec4(aPos, 1.0);
+    vWorldPos = wp.xyz;
+    vec4 base = uColor * aColor;
+    vLit = vec4(shade(base.rgb, normalize(mat3(uNormalMatrix) * aNormal), wp.xyz), base.a);
+    gl_Position = uViewProj * wp;
+}
+)";
+
+inline const char* vertexLitFragment = R"(
+in vec3 vWorldPos;
+in vec4 vLit;
+out vec4 fragColor;
+uniform vec3 uCameraPos;
+)" KV_FOG_FUNCTION R"(
+void main() {
+    fragColor = vec4(applyFog(vLit.rgb, length(uCameraPos - vWorldPos)), vLit.a);
 }
 )";
 

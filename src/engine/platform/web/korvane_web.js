@@ -44,10 +44,20 @@ Module.arguments = (function () {
 })();
 
 // Full screen, landscape and the motion sensor's permission (iOS) can only be asked for in
-// answer to a tap. Sound is unlocked by the audio library on the same tap.
+// answer to a tap, and sound can only start after one. A touch's start does not count as one
+// in Chrome, so this listens for its end.
 (function () {
-  function firstTap() {
-    ['touchend', 'mouseup', 'keydown'].forEach(function (type) { window.removeEventListener(type, firstTap, true); });
+  var asked = false;
+  function resumeSound() {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+      var context = AL.contexts[id];
+      if (context && context.audioCtx && context.audioCtx.state === 'suspended') context.audioCtx.resume();
+    }
+  }
+  function askOnce() {
+    if (asked) return;
+    asked = true;
     var page = document.documentElement;
     var full = page.requestFullscreen ? page.requestFullscreen({ navigationUI: 'hide' }) : null;
     var lock = function () {
@@ -58,5 +68,11 @@ Module.arguments = (function () {
     if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function')
       DeviceMotionEvent.requestPermission().catch(function () {});
   }
-  ['touchend', 'mouseup', 'keydown'].forEach(function (type) { window.addEventListener(type, firstTap, true); });
+  // Sound on every tap until it plays: the first tap may come before the game has made it.
+  ['touchend', 'mouseup', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, function () {
+      askOnce();
+      resumeSound();
+    }, true);
+  });
 })();

@@ -1,0 +1,182 @@
+// Keeping Bullet in line with the scene: colliders placed where their transforms are, bodies
+// made from their colliders, before each step and each query.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace kv {
+
+using bt::toBt;
+
+namespace {
+// Whether any transform from `from` up to, not including, `stop` (null: the root) was set
+// after `stamp`.
+bool changedSince(const Transform* from, const Transform* stop, std::uint64_t stamp)
+{
+    for (const Transform* t = from; t && t != stop; t = t->parent())
+        if (t->changeStamp() > stamp) return true;
+    return false;
+}
+}  // namespace
+
+Rigidbody* PhysicsWorld::findBody(Collider* c) const
+{
+    for (Transform* t = c->transform(); t; t = t->parent())
+        for (auto& component : t->gameObject()->components())
+            if (auto* b = dynamic_cast<Rigidbody*>(component.get()); b && b->world() == this) return b;
+    return nullptr;
+}
+
+void PhysicsWorld::sync()
+{
+    std::uint64_t since = syncStamp_;
+    syncStamp_ = Transform::latestChangeStamp();
+    // Body settings first: a change of kinematic or detection re-adds the body and the
+    // triggers riding on it.
+    for (Rigidbody* b : bodies_) {
+        if (b->addedWithOtherSettings()) {
+            detachBody(b);
+            b->takeUpKinematicAndDetection();
+        }
+        b->applySettings();
+    }
+    for (Collider* c : colliders_) placeCollider(c);
+    for (Rigidbody* b : bodies_) {
+        if (b->shapeDirty() || !b->inWorld())
+            rebuildBody(b);
+        else
+            syncBodyParts(b, since);
+        b->followTransform();
+    }
+}
+
+void PhysicsWorld::placeCollider(Collider* c)
+{
+    // Most colliders are static scenery that never moves: unless a transform above the
+    // collider was set or a body came or went since it was last placed, its body, scale and
+    // pose are as they were. The shape's own fields are plain values and are compared always.
+    bool moved = changedSince(c->transform(), nullptr, c->placedStamp_);
+    Rigidbody* body = c->attached_;
+    // Without a body the path to check is the one just checked.
+    if (c->placedBodies_ != bodiesVersion_ || (body ? changedSince(c->transform(), body->transform(), c->placedStamp_) : moved))
+        body = findBody(c);
+    c->attached_ = body;
+    c->placedStamp_ = syncStamp_;
+    c->placedBodies_ = bodiesVersion_;
+    Vector3 scale = moved || !c->shapeBuilt_ ? c->transform()->lossyScale() : c->builtScale_;
+    c->shapeKey(keyScratch_);
+    if (!c->shapeBuilt_ || keyScratch_ != c->builtKey_ || scale != c->builtScale_) {
+        unplace(c);
+        c->shape_ = c->buildShape(scale);
+        c->builtKey_ = keyScratch_;
+        c->builtScale_ = scale;
+        c->shapeBuilt_ = true;
+    }
+    if (!c->shape_) return;  // nothing to collide with yet (an empty mesh)
+
+    Rigidbody* owner = body && !c->isTrigger && c->canJoinBody() ? body : nullptr;
+    if (owner) {
+        removeStandalone(c);
+        if (c->owner_ != owner) {
+            if (c->owner_) detachBody(c->owner_);
+            c->owner_ = owner;
+            owner->markShapeDirty();
+        }
+        return;
+    }
+    if (c->owner_) {
+        detachBody(c->owner_);
+        c->owner_ = nullptr;
+    }
+    Collider::Placement want{body, c->isTrigger, body && body->kinematicInWorld(), body ? body->detectsInWorld() : true};
+    if (c->object_ && !(c->placed_ == want)) removeStandalone(c);
+    if (!c->object_) {
+        c->placed_ = want;
+        addStandalone(c);
+    } else {
+        syncStandalonePose(c, false, moved);
+    }
+}
+
+void PhysicsWorld::addStandalone(Collider* c)
+{
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c->shape_.get());
+    object->setUserIndex(bt::kStandaloneObject);
+    object->setUserPointer(c);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c->placed_.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    // Meshes with edge information get their contacts smoothed across shared edges.
+    auto* mesh = dynamic_cast<btBvhTriangleMeshShape*>(c->shape_.get());
+    if (mesh && mesh->getTriangleInfoMap()) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    object->setCollisionFlags(flags);
+    object->setFriction(0.6f);
+    object->setRestitution(0);
+    // Colliders that ride on a body move every step; the rest wait until moved.
+    object->forceActivationState(c->placed_.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    c->object_ = std::move(object);
+    syncStandalonePose(c, true, true);
+    world_->addCollisionObject(c->object_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::removeStandalone(Collider* c)
+{
+    if (!c->object_) return;
+    world_->removeCollisionObject(c->object_.get());
+    c->object_.reset();
+    c->placed_ = {};
+}
+
+void PhysicsWorld::syncStandalonePose(Collider* c, bool force, bool moved)
+{
+    Vector3 origin = c->shapeOrigin(c->builtScale_);
+    if (!force && !moved && origin == c->placedOrigin_) return;
+    c->placedOrigin_ = origin;
+    Transform* t = c->transform();
+    Vector3 p = t->TransformPoint(origin);
+    Quaternion q = t->rotation();
+    if (!force && p == c->placedPosition_ && q == c->placedRotation_) return;
+    c->placedPosition_ = p;
+    c->placedRotation_ = q;
+    btTransform pose = toBt(p, q);
+    c->object_->setWorldTransform(pose);
+    c->object_->setInterpolationWorldTransform(pose);
+    refreshAabb(c->object_.get());
+}
+
+void PhysicsWorld::rebuildBody(Rigidbody* b)
+{
+    detachBody(b);
+    std::vector<Collider*> parts;
+    for (Collider* c : colliders_)
+        if (c->owner_ == b && c->shape_) parts.push_back(c);
+    b->rebuildShape(std::move(parts));
+    world_->addRigidBody(b->bulletBody(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    b->setInWorld(true);
+}
+
+void PhysicsWorld::syncBodyParts(Rigidbody* b, std::uint64_t since)
+{
+    for (size_t i = 0; i < b->parts().size(); ++i) {
+        Collider* c = b->parts()[i];
+        if (!c) {
+            rebuildBody(b);
+            return;
+        }
+        // The body's own pose changes every step; only the transforms between it and the
+        // part, or the shape's offset, can move the part on the body. Comparing recomputed
+        // poses instead would see rounding noise from the body's turn as a move.
+        Vector3 origin = c->shapeOrigin(c->builtScale_);
+        if (!changedSince(c->transform(), b->transform(), since) && origin == c->placedOrigin_) continue;
+        if (b->partMoved(i, origin)) {
+            rebuildBody(b);  // a part moved on the body: rare, so rebuild rather than patch
+            return;
+        }
+    }
+}
+}  // namespace kv

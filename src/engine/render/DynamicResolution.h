@@ -1,0 +1,24 @@
+#pragma once
+// Dynamic resolution, as mobile games do it: the 3D scene is drawn at a lower internal
+// resolution while frames take longer than the frame rate allows, and back at full
+// resolution once they are comfortably quick. The 2D overlay always stays sharp.
+
+namespace kv {
+
+class DynamicResolution {
+public:
+    static constexpr float Lowest = 0.5f;  // below this the road's lines break up
+    static constexpr float Step = 0.05f;
+
+    // Takes the time the last frame kept the machine busy and the time a frame may take;
+    // returns the scale for the next frame. A fixed scale (above 0) overrides it.
+    float update(double busyMs, double budgetMs, float fixedScale = 0);
+    float scale() const { return scale_; }
+
+private:
+    double smoothedMs_ = -1;
+    float scale_ = 1;
+    int settle_ = 0;  // frames to wait after a change before judging again
+};
+
+}  // namespace kv
