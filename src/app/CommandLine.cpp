@@ -51,7 +51,8 @@ const char* CommandLine::Usage()
            "  --screenshot FILE     capture the last frame to a PNG file\n"
            "  --assets DIR          folder of the game's data files\n"
            "  --seed N              seed of the random numbers\n"
-           "  --render-scale S      3D resolution against the window's, 0.25 to 1; 0 follows the frame time\n";
+           "  --render-scale S      3D resolution against the window's, 0.25 to 1; 0 follows the frame time\n"
+           "  --services HOST:PORT  game services (sign-in, leaderboards) to use instead of the configured ones\n";
 }
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out)
@@ -107,6 +108,14 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!whole(v, max, n)) return a + " needs a whole number from 0 to " + std::to_string(max) + ", not '" + v + "'";
             if (a == "--frames") out.frames = static_cast<long>(n);
             else out.seed = static_cast<unsigned>(n);
+        } else if (a == "--services") {
+            if ((err = value(v))) return err;
+            const size_t colon = v.rfind(':');
+            double port = 0;
+            if (colon == std::string::npos || colon == 0 || !number(v.substr(colon + 1), port) || port < 1 || port > 65535)
+                return "--services needs HOST:PORT, not '" + v + "'";
+            out.servicesHost = v.substr(0, colon);
+            out.servicesPort = static_cast<int>(port);
         } else if (a == "--window") {
             if ((err = value(v))) return err;
             const std::string bad = "--window needs WIDTHxHEIGHT, from 320x200 to 16384x16384, not '" + v + "'";

@@ -2,6 +2,7 @@
 // korvane [--headless] [--data-dir DIR] [--seconds S | --frames N] [--scene NAME]
 //         [--script FILE] [--report FILE] [--autopilot] [--fullscreen] [--window WxH]
 //         [--screenshot FILE] [--assets DIR] [--seed N] [--server HOST:PORT] [--render-scale S]
+//         [--services HOST:PORT]
 // korvane inspect FILE
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct CommandLine {
     int windowWidth = 1280, windowHeight = 720;
     unsigned seed = 0;
     float renderScale = 0;  // 0: chosen from the frame time
+    std::string servicesHost;  // empty: the configured game services
+    int servicesPort = 0;
     std::string inspectFile;  // set for `korvane inspect FILE`
     bool help = false;
 

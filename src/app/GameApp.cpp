@@ -65,6 +65,8 @@ int GameApp::Start(kv::Platform& platform)
     Run_options::Get().Quit_after_race = open_ended && options_.scriptFile.empty();
     Run_options::Get().Quit_after_online_race = open_ended;
     Run_options::Get().Server = options_.server;
+    Run_options::Get().Services_host = options_.servicesHost;
+    Run_options::Get().Services_port = options_.servicesPort;
 
     if (!options_.scriptFile.empty()) {
         std::string error;
@@ -133,6 +135,7 @@ bool GameApp::Should_stop() const
 bool GameApp::Connected_or_connecting()
 {
     if (kv::sdk::RealtimeClient::IsConnected()) return true;
+    if (!Online_race()) return false;
     // A connection under way runs on the wall clock too: its time-outs are real seconds.
     auto* lobby = kv::FindObjectOfType<Launcher>();
     auto* quick = kv::FindObjectOfType<Fast_connect>();

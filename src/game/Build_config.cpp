@@ -66,6 +66,14 @@ bool Is_plain_token(const std::string& s)
     });
 }
 
+// The leaderboards list also carries what only the server needs (track names, time bounds).
+void take_leaderboard_ids(const nlohmann::json& j, std::array<std::string, 5>& out)
+{
+    if (!j.contains("leaderboards")) return;
+    const auto& boards = j.at("leaderboards");
+    for (size_t i = 0; i < out.size() && i < boards.size(); ++i) out[i] = boards.at(i).at("id").get<std::string>();
+}
+
 void take(const nlohmann::json& j, const char* key, std::vector<kv::sdk::RegionServer>& out)
 {
     if (!j.contains(key)) return;
@@ -106,7 +114,9 @@ Build_config Build_config::FromJson(const std::string& text)
     take(j, "rewarded_unit", c.Rewarded_unit);
     take(j, "interstitial_unit", c.Interstitial_unit);
     take(j, "ad_provider", c.Ad_provider);
-    take(j, "leaderboard_ids", c.Leaderboard_ids);
+    take_leaderboard_ids(j, c.Leaderboard_ids);
+    take(j, "services_host", c.Services_host);
+    take(j, "services_port", c.Services_port);
     take(j, "facebook_korvane_url", c.Facebook_korvane_url);
     take(j, "facebook_studio_url", c.Facebook_studio_url);
     take(j, "youtube_url", c.Youtube_url);

@@ -38,6 +38,9 @@ struct Build_config {
     std::string Youtube_url = "https://www.youtube.com/@tessmoorstudio";
     std::string Policy_url = "https://korvane.example.org/privacy";
     std::string Store_url = "market://details?id=org.korvane.game";
+    // The game services (accounts, leaderboards): their own port of the same server.
+    std::string Services_host = "127.0.0.1";
+    int Services_port = 5056;
     std::string Service_address = "127.0.0.1";
     int Service_port = 7350;  // korvane-server's own default
     // The lobby lists these and then "Best"; it fixes its choice at option 13, "Best".

@@ -12,6 +12,9 @@ struct Run_options : kv::EngineModule {
     bool Quit_after_online_race = false;
     // The room service to race through, "HOST:PORT"; empty for the configuration's.
     std::string Server;
+    // Game services other than the configured ones (tests, a local server); empty: configured.
+    std::string Services_host;
+    int Services_port = 0;
 
     static Run_options& Get() { return kv::Engine::Get().module<Run_options>(); }
 };

@@ -14,6 +14,7 @@ inline const std::string Open_map_2 = "Open_map_2";
 inline const std::string Launcher = "Launcher";
 inline const std::string Bike_test = "Bike_test";
 inline const std::string Fast_connect = "Fast_connect";
+inline const std::string Leaderboards = "Leaderboards";
 
 // Track number 0..4 is the scene "Track_" + (number + 1).
 inline std::string Track(int track_number) { return "Track_" + std::to_string(track_number + 1); }

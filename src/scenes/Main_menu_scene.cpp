@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "menus/Coins_text_updater.h"
 #include "menus/Main_menu_buttons.h"
+#include "scenes/Game_services_buttons.h"
 #include "scenes/Menu_screen.h"
 #include "scenes/Ui_builder.h"
 
@@ -89,6 +90,7 @@ void Build_main_menu_scene()
                 &M::Policy_button, 28);
     Menu_button(canvas, "Quit", "Quit", Box{{1, 0}, {1, 0}, {-40, 74}, {170, 80}, {1, 0}}, Colors::Quiet, menu, &M::Quit, 28);
 
+    Build_game_services_buttons(canvas);
     Build_links_panel(canvas, menu);
     Build_rate_panel(canvas, menu);
 }

@@ -10,6 +10,7 @@
 #include "scenes/Fast_connect_scene.h"
 #include "scenes/Ghost_bike_template.h"
 #include "scenes/Launcher_scene.h"
+#include "scenes/Leaderboards_scene.h"
 #include "scenes/Loading_screen_scene.h"
 #include "scenes/Loot_box_scene.h"
 #include "scenes/Main_menu_scene.h"
@@ -36,6 +37,7 @@ void Register_game_scenes()
     SceneManager::RegisterScene(S::Customize_bike, Build_customize_bike_scene);
     SceneManager::RegisterScene(S::Loot_box_scene, Build_loot_box_scene);
     SceneManager::RegisterScene(S::Challenges, Build_challenges_scene);
+    SceneManager::RegisterScene(S::Leaderboards, Build_leaderboards_scene);
     // Reached only through --scene: a ground for trying the bike out.
     SceneManager::RegisterScene(S::Bike_test, Build_bike_test_scene);
     kv::Resources::Register(Object_names::Motorcycle_root, Build_motorcycle_root);

@@ -11,7 +11,11 @@ const char* const ServerUsage =
     "  --listen HOST:PORT  UDP address of the room service (default 127.0.0.1:7350; port 0 picks a free one)\n"
     "  --region CODE       the region this process serves; with --config and no --listen, its address\n"
     "                      comes from the file's room_servers list\n"
-    "  --config FILE       JSON with \"limits\" and \"room_servers\" (see the README)\n";
+    "  --config FILE       JSON with \"limits\" and \"room_servers\" (see the README)\n"
+    "  --services-listen HOST:PORT  serve the game services (sign-in, leaderboards, their web page) over\n"
+    "                      HTTP there; off without it (port 0 picks a free one)\n"
+    "  --database FILE     SQLite file of the game services (default korvane-services.db)\n"
+    "  --leaderboards FILE JSON with the \"leaderboards\" list (default: the game's assets/config.json)\n";
 
 std::optional<std::pair<std::string, std::uint16_t>> ParseListenAddress(const std::string& text)
 {
@@ -35,7 +39,9 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             o.help = true;
             continue;
         }
-        if (flag != "--listen" && flag != "--region" && flag != "--config") return refuse("unknown flag " + flag);
+        if (flag != "--listen" && flag != "--region" && flag != "--config" && flag != "--services-listen" &&
+            flag != "--database" && flag != "--leaderboards")
+            return refuse("unknown flag " + flag);
         if (i + 1 >= args.size()) return refuse(flag + " needs a value");
         const std::string& value = args[++i];
         if (flag == "--listen") {
@@ -44,6 +50,15 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             o.host = address->first;
             o.port = address->second;
             o.listenGiven = true;
+        } else if (flag == "--services-listen") {
+            auto address = ParseListenAddress(value);
+            if (!address) return refuse("--services-listen wants HOST:PORT with a port 0 to 65535, not '" + value + "'");
+            o.servicesHost = address->first;
+            o.servicesPort = address->second;
+            o.servicesGiven = true;
+        } else if (flag == "--database" || flag == "--leaderboards") {
+            if (value.empty()) return refuse(flag + " wants a file");
+            (flag == "--database" ? o.database : o.leaderboardsPath) = value;
         } else if (flag == "--region") {
             if (value.empty() || value.size() > 16) return refuse("--region wants a code of 1 to 16 characters");
             for (char ch : value)

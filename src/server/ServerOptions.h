@@ -17,6 +17,14 @@ struct ServerOptions {
     std::string region;
     std::string configPath;
     ServerConfig config;
+    // The game services (accounts, leaderboards) over HTTP, on a port of their own; off
+    // unless --services-listen asks for them.
+    bool servicesGiven = false;
+    std::string servicesHost = "127.0.0.1";
+    std::uint16_t servicesPort = 5056;
+    std::string database = "korvane-services.db";
+    // Empty: the leaderboards of the game's own configuration.
+    std::string leaderboardsPath;
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "server/ServerOptions.h"
 #include "server/room/EnetServer.h"
+#include "server/services/Services_process.h"
 
 namespace {
 std::atomic<bool> stopping{false};
@@ -33,6 +34,18 @@ int main(int argc, char** argv)
         EnetServer server(o.config.limits, o.region, o.host, o.port, log);
         log("room service on " + o.host + ":" + std::to_string(server.port()) +
             (o.region.empty() ? "" : ", region " + o.region));
+        services::Services_process game_services;
+        if (o.servicesGiven) {
+            const std::string leaderboards = o.leaderboardsPath.empty() ? KORVANE_ASSETS_DIR "/config.json" : o.leaderboardsPath;
+            std::string error;
+            services::Services_options options;
+            options.log = log;
+            if (!game_services.Start({o.servicesHost, o.servicesPort, o.database, leaderboards}, error, options)) {
+                std::cerr << "korvane-server: game services: " << error << "\n";
+                return 1;
+            }
+            log("game services on http://" + o.servicesHost + ":" + std::to_string(game_services.port()) + "/");
+        }
         while (!stopping) server.poll(10);
         log("stopping");
         server.shutdown(1000);

@@ -101,6 +101,7 @@ TEST_F(Results, TheTotalGoesToTheTrackLeaderboardInMillisecondsOnlyWhenSignedIn)
     services->Sign_out();
     bool taken = true;
     services->Report_score(1, "korvane_track_5", [&](bool ok) { taken = ok; });
+    Frames(1);
     EXPECT_FALSE(taken);
     EXPECT_EQ(services->Reported.size(), 1u);
 }

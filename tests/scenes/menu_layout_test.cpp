@@ -8,6 +8,7 @@
 #include "support/Screen_checks.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
+#include "sdk/gameservices/Game_services_client.h"
 #include "support/Game_fixture.h"
 
 using namespace kv;
@@ -29,11 +30,14 @@ TEST_F(Menu_layout, ButtonsFitAndStayApartOnEveryPhoneShape)
 {
     struct Screen_shape { int w, h; } shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}, {2960, 1440}};
     const std::string scenes[] = {Scene_names::Main_menu, Scene_names::Select_track, Scene_names::Customize_bike,
-                                  Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher};
+                                  Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher,
+                                  Scene_names::Leaderboards};
     for (const std::string& scene : scenes)
         for (auto shape : shapes) {
             SCOPED_TRACE(scene + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h));
             Restart();
+            // Signed in, the menu shows its leaderboards button too.
+            gameservices::Local()->Accept_sign_in = true;
             Screen::SetSize(shape.w, shape.h);
             Boot();
             ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
@@ -88,14 +92,18 @@ TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
     // between them show every squeeze a text meets.
     struct Screen_shape { int w, h; } shapes[] = {{1024, 768}, {2400, 1080}};
     const std::string scenes[] = {Scene_names::Main_menu, Scene_names::Select_track, Scene_names::Customize_bike,
-                                  Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher};
-    for (const std::string& scene : scenes)
-        for (auto shape : shapes) {
+                                  Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher,
+                                  Scene_names::Leaderboards};
+    for (auto shape : shapes) {
+        // One run per shape, going from screen to screen as a player would.
+        Restart();
+        Screen::SetSize(shape.w, shape.h);
+        Boot();
+        ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
+        // Held for the run, as a window's renderer holds them, so the fonts are baked once.
+        auto regular = Font::Default(false), bold = Font::Default(true);
+        for (const std::string& scene : scenes) {
             std::string where = scene + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
-            Restart();
-            Screen::SetSize(shape.w, shape.h);
-            Boot();
-            ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
             Manager()->Scene_name_to_loader = scene;
             SceneManager::LoadScene(Scene_names::Loading_screen);
             Frames(1);
@@ -113,6 +121,7 @@ TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
                 Frames(2);
             }
         }
+    }
 }
 
 TEST_F(Menu_layout, TheLoadingScreenTitleStandsOnAClearSky)

@@ -5,6 +5,7 @@
 #include "engine/core/FindNeighbour.h"
 #include "game/Game_manager.h"
 #include "scenes/Scene_registry.h"
+#include "sdk/gameservices/Game_services_client.h"
 
 void Game_fixture::SetUp()
 {
@@ -30,6 +31,8 @@ void Game_fixture::Restart()
     kv::Log::SetEcho(false);
     kv::Application::SetPersistentDataPath(dir_.string());
     Register_game_scenes();
+    // No test reaches for a game-services server unless it installs a client for one.
+    gameservices::Install(std::make_unique<gameservices::Local_client>());
 }
 
 void Game_fixture::TearDown()

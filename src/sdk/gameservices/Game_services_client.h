@@ -1,7 +1,7 @@
 #pragma once
 // The game-services account as the game sees it: the signed-in flag, sign-in and sign-out,
-// the leaderboard screen and score reports. The local client stands in until the real
-// account service is wired up; it keeps every accepted report so tests can read them.
+// the leaderboard screen, leaderboard pages and score reports. Callbacks arrive on the main
+// thread, at the end of a frame, never from inside the call that asked.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "sdk/gameservices/Client_configuration.h"
+#include "sdk/gameservices/Leaderboard_page.h"
 
 namespace gameservices {
 
@@ -18,41 +20,64 @@ public:
     virtual bool Authenticated() const = 0;
     virtual void Authenticate(std::function<void(bool success)> done) = 0;
     virtual void Sign_out() = 0;
-    virtual void Show_leaderboards() = 0;
     // The callback hears whether the score was taken.
     virtual void Report_score(std::int64_t score, const std::string& leaderboard,
                               std::function<void(bool success)> done) = 0;
+    // The best `count` places and, when signed in, the player's own.
+    virtual void Load_leaderboard(const std::string& leaderboard, int count,
+                                  std::function<void(const Leaderboard_page&)> done) = 0;
+    virtual std::string Player_name() const = 0;
+    // Runs the callbacks that are due; the engine calls it once a frame.
+    virtual void Pump() {}
+
+    // The screen is the game's own: it tells the client how to open it.
+    void Set_leaderboard_screen(std::function<void()> open) { open_screen_ = std::move(open); }
+    void Show_leaderboards()
+    {
+        if (Authenticated() && open_screen_) open_screen_();
+    }
+    void Set_debug_log(bool on) { debug_log_ = on; }
+
+protected:
+    void Debug(const std::string& line) const;
+
+private:
+    std::function<void()> open_screen_;
+    bool debug_log_ = false;
 };
 
-struct Reported_score {
-    std::string leaderboard;
-    std::int64_t score = 0;
-};
-
+// An account kept in memory, for tests and for runs without a service: it signs in when
+// told to and ranks its own reports.
 class Local_client : public Client {
 public:
-    // Whether a sign-in attempt succeeds; off until there is an account behind it.
+    struct Reported_score {
+        std::string leaderboard;
+        std::int64_t score = 0;
+    };
+    // Whether a sign-in attempt succeeds.
     bool Accept_sign_in = false;
     std::vector<Reported_score> Reported;
     std::vector<Reported_score> Refused;
-    int Leaderboard_screens_shown = 0;
 
     bool Authenticated() const override { return signed_in_; }
     void Authenticate(std::function<void(bool)> done) override;
     void Sign_out() override { signed_in_ = false; }
-    void Show_leaderboards() override;
     void Report_score(std::int64_t score, const std::string& leaderboard, std::function<void(bool)> done) override;
+    void Load_leaderboard(const std::string& leaderboard, int count,
+                          std::function<void(const Leaderboard_page&)> done) override;
+    std::string Player_name() const override { return "Local rider"; }
+    void Pump() override;
 
 private:
     bool signed_in_ = false;
+    std::vector<std::function<void()>> due_;
 };
 
-// The client of this run (a local one unless another is installed).
-struct Services : kv::EngineModule {
-    std::unique_ptr<Client> client = std::make_unique<Local_client>();
-};
+// Builds the client for the configuration, unless one was installed before (tests do).
+Client& Initialize(const Client_configuration& configuration);
+// The client of this run: the installed or initialised one, else a local one, signed out.
 Client& Current();
-// The local client, or null when another one is installed.
+// The local client, or null when another one is in use.
 Local_client* Local();
 void Install(std::unique_ptr<Client> client);
 

@@ -61,8 +61,13 @@ bool ClientCore::connect()
 {
     if (state != State::Disconnected) return false;
     std::vector<RegionServer> candidates;
-    for (auto& r : settings.Regions)
-        if (settings.FixedRegion.empty() || r.Code == settings.FixedRegion) candidates.push_back(r);
+    for (auto& r : settings.Regions) {
+        if (!settings.FixedRegion.empty() && r.Code != settings.FixedRegion) continue;
+        // Regions served at one address are one server: there is nothing to choose between.
+        bool same = std::any_of(candidates.begin(), candidates.end(),
+                                [&](const RegionServer& c) { return c.Host == r.Host && c.Port == r.Port; });
+        if (!same) candidates.push_back(r);
+    }
     Log::Write("Connecting to the room service");
     startHost();
     if (candidates.empty() || !transport_->isOpen()) {
@@ -287,8 +292,20 @@ void ClientCore::on(net::Refused& m)
         toTargets([&](RoomCallbacks& t) { t.OnJoinRoomFailed(code, text); });
     else if (m.request == ClientKind<CreateRoom>() || m.request == ClientKind<JoinOrCreate>())
         toTargets([&](RoomCallbacks& t) { t.OnCreateRoomFailed(code, text); });
+    else if (m.request == ClientKind<Instantiate>() && !unconfirmed_.empty())
+        dropRefusedObject(text);
     else
         Log::Write("The room service refused a request (kind " + std::to_string(m.request) + "): " + text);
+}
+
+void ClientCore::dropRefusedObject(const std::string& why)
+{
+    // Requests are answered in the order sent, so a refusal is for the oldest one waiting.
+    NetworkView* view = unconfirmed_.begin()->second;
+    Log::Write("The room service refused the object " + view->gameObject()->name + ": " + why);
+    GameObject* object = view->gameObject();
+    forget(view);
+    GameObject::Destroy(object);
 }
 
 void ClientCore::on(net::Joined& m)

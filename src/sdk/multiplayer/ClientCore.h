@@ -108,6 +108,7 @@ private:
     void refreshPlayers();
     void leftRoom();
     NetworkView* makeCopy(const net::ObjectInfo& info, bool mine);
+    void dropRefusedObject(const std::string& why);
     void startLoad(const std::string& scene);
     void releaseHeld();
     void sendPoses(double now);

@@ -33,7 +33,7 @@ struct RegionAddress {
 
 struct ServerConfig {
     Limits limits;
-    // The game's region list, so one file can say where each region's server listens.
+    // Where each region's server listens, as the room client lists them: one file for all.
     std::vector<RegionAddress> regions;
 };
 

@@ -176,6 +176,23 @@ TEST_F(Room_link, ANetworkObjectIsMadeOnEveryClientAndFollowsItsOwner)
     ASSERT_TRUE(Until([&] { return Views(false).empty(); }, 3)) << "the object leaves with its owner";
 }
 
+TEST_F(Room_link, AnObjectTheServerRefusesDoesNotLingerHere)
+{
+    kv::Resources::Register("Box", [] { return kv::GameObject::Create("Box"); });
+    kv::server::Limits limits;
+    limits.objectsPerPlayer = 1;
+    auto& server = Server("", limits);
+    auto& ann = Connected("Ann", server.port());
+    ann->CreateRoom("r");
+    ASSERT_TRUE(Until([&] { return ann->InRoom(); }, 3));
+    kv::GameObject* kept = ann->Instantiate("Box", {}, kv::Quaternion::identity());
+    kv::GameObject* refused = ann->Instantiate("Box", {}, kv::Quaternion::identity());
+    ASSERT_TRUE(kept && refused);
+    auto* keptView = kept->GetComponent<NetworkView>();
+    ASSERT_TRUE(Until([&] { return refused->isDestroyed() && keptView->ViewID() != 0; }, 3));
+    EXPECT_FALSE(kept->isDestroyed());
+}
+
 TEST_F(Room_link, AJoinerLoadsTheMastersSceneAndHearsEventsOnlyOnceItsReceiversAreThere)
 {
     tickEngine = true;

@@ -1,0 +1,16 @@
+#pragma once
+// Where the game services are and where the client keeps its sign-in.
+#include <string>
+
+namespace gameservices {
+
+struct Client_configuration {
+    std::string host = "127.0.0.1";
+    int port = 5056;
+    // The app's data folder: the sign-in is kept there, readable by its owner only.
+    std::string data_folder = ".";
+    // Seconds a call may take before the service counts as unreachable.
+    int timeout_seconds = 5;
+};
+
+}  // namespace gameservices

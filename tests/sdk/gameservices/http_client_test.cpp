@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include "sdk/gameservices/Credentials.h"
+#include "server/services/Secrets.h"
+#include <filesystem>
+
+#include "engine/core/Application.h"
+#include "support/Services_on_loopback.h"
+
+using namespace gameservices;
+
+namespace {
+
+class Services_client : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("korvane_services_client_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        kv::Engine::Reset();
+        std::filesystem::remove_all(folder_);
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) kv::Engine::Get().Tick(1.0f / 60.0f);
+    }
+    // A new run of the game on the same data folder.
+    void Restart() { kv::Engine::Reset(); }
+    std::string Folder() const { return folder_.string(); }
+    std::filesystem::path folder_;
+    std::optional<Credentials> Kept() const { return Credentials_file::Load(Credentials_file::Path(Folder())); }
+
+    // Asks and waits for the answer, which must not come from inside the call, and for what
+    // the client keeps of it.
+    bool Sign_in(Http_client& client)
+    {
+        std::optional<bool> answer;
+        client.Authenticate([&](bool ok) { answer = ok; });
+        EXPECT_FALSE(answer) << "answered inside the call";
+        EXPECT_TRUE(Frames_until([&] { return answer.has_value() && client.Busy() == 0; }));
+        return answer.value_or(false);
+    }
+    std::optional<bool> Report(Http_client& client, std::int64_t score, const std::string& board = "korvane_track_5")
+    {
+        std::optional<bool> answer;
+        client.Report_score(score, board, [&](bool ok) { answer = ok; });
+        Frames_until([&] { return answer.has_value() && client.Busy() == 0; });
+        return answer;
+    }
+    Leaderboard_page Load(Client& client, const std::string& board = "korvane_track_5")
+    {
+        std::optional<Leaderboard_page> page;
+        client.Load_leaderboard(board, 10, [&](const Leaderboard_page& p) { page = p; });
+        Frames_until([&] { return page.has_value(); });
+        return page.value_or(Leaderboard_page{});
+    }
+};
+
+}  // namespace
+
+TEST_F(Services_client, SignsInKeepsTheSignInOwnerOnlyAndForgetsItOnSignOut)
+{
+    Services_on_loopback server;
+    Http_client& client = server.Install_client(Folder());
+    client.Set_debug_log(true);
+    EXPECT_FALSE(client.Authenticated());
+    ASSERT_TRUE(Sign_in(client));
+    EXPECT_TRUE(client.Authenticated());
+    EXPECT_EQ(client.Player_name().rfind("Rider ", 0), 0u);
+
+    auto kept = Kept();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->token.size(), 64u);
+    struct stat info {};
+    ASSERT_EQ(stat(Credentials_file::Path(Folder()).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "readable by its owner only";
+    for (const auto& line : kv::Log::Lines()) {
+        EXPECT_EQ(line.find(kept->token), std::string::npos) << "a secret in the log: " << line;
+        EXPECT_EQ(line.find(kept->device_key), std::string::npos) << "a secret in the log: " << line;
+    }
+
+    const std::string token = kept->token;
+    client.Sign_out();
+    EXPECT_FALSE(client.Authenticated());
+    EXPECT_TRUE(Frames_until([&] { return client.Busy() == 0; }));
+    EXPECT_EQ(Kept()->token, "") << "forgotten on the device";
+    EXPECT_FALSE(server.store().Account_by_session(services::Secret_hash(token), server.now_ms)) << "and on the server";
+    EXPECT_EQ(Report(client, 90000), false) << "signed out: refused before any call";
+
+    // Signing in again, and after a restart of the game, is the same player.
+    ASSERT_TRUE(Sign_in(client));
+    EXPECT_EQ(Kept()->player_id, kept->player_id);
+    Restart();
+    Http_client& next_run = server.Install_client(Folder());
+    ASSERT_TRUE(Sign_in(next_run));
+    EXPECT_EQ(Kept()->player_id, kept->player_id);
+}
+
+TEST_F(Services_client, ReportsAndReadsBackTheBoardRenewingAnExpiredSignInOnTheWay)
+{
+    Services_on_loopback server;
+    Http_client& client = server.Install_client(Folder());
+    ASSERT_TRUE(Sign_in(client));
+    EXPECT_EQ(Report(client, 94339), true);
+    EXPECT_EQ(Report(client, 99000), true) << "a slower time is taken, and changes nothing";
+    EXPECT_EQ(Report(client, 100), false) << "refused by the service: faster than the track allows";
+
+    server.now_ms += 40LL * 24 * 3600 * 1000;
+    const std::string old_token = Kept()->token;
+    EXPECT_EQ(Report(client, 93000), true);
+    EXPECT_NE(Kept()->token, old_token) << "a new sign-in, kept";
+
+    Leaderboard_page page = Load(client);
+    ASSERT_TRUE(page.ok) << page.error;
+    ASSERT_EQ(page.top.size(), 1u);
+    EXPECT_EQ(page.top[0].score, 93000);
+    EXPECT_EQ(page.top[0].name, client.Player_name());
+    ASSERT_TRUE(page.own);
+    EXPECT_EQ(page.own->rank, 1);
+    EXPECT_FALSE(Load(client, "no_such_board").ok);
+}
+
+TEST_F(Services_client, OfflineEveryCallFailsCleanlyAndAStalledServiceNeverHoldsAFrame)
+{
+    // A socket that listens but never answers: connects succeed, replies never come.
+    const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 8), 0);
+    socklen_t length = sizeof address;
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+
+    Client_configuration configuration;
+    configuration.port = ntohs(address.sin_port);
+    configuration.data_folder = Folder();
+    configuration.timeout_seconds = 1;
+    auto owned = std::make_unique<Http_client>(configuration);
+    Http_client& client = *owned;
+    Install(std::move(owned));
+
+    std::optional<bool> answer;
+    client.Authenticate([&](bool ok) { answer = ok; });
+    Frames(30);
+    EXPECT_FALSE(answer) << "still waiting on the service, while frames go on";
+    EXPECT_EQ(client.Busy(), 1u);
+    ASSERT_TRUE(Frames_until([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer);
+    EXPECT_FALSE(client.Authenticated());
+    EXPECT_FALSE(Kept()) << "nothing to keep";
+    close(silent);
+
+    // Nobody at all on the port.
+    const Leaderboard_page page = Load(client);
+    EXPECT_FALSE(page.ok);
+    EXPECT_EQ(page.error, "the game services cannot be reached");
+    EXPECT_FALSE(Sign_in(client));
+}
+
+TEST_F(Services_client, AScoreReportedAsTheGameQuitsStillGoesOut)
+{
+    Services_on_loopback server;
+    Http_client& client = server.Install_client(Folder());
+    ASSERT_TRUE(Sign_in(client));
+    client.Report_score(94339, "korvane_track_5", nullptr);
+    kv::Engine::Reset();  // the app closes in the same frame
+    const auto entry = server.store().Entry_of("korvane_track_5", Kept()->player_id);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->time_ms, 94339);
+}
