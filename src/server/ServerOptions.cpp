@@ -14,7 +14,8 @@ const char* const ServerUsage =
     "  --config FILE       JSON with \"limits\" and \"room_servers\" (see the README)\n"
     "  --services-listen HOST:PORT  serve the game services (sign-in, leaderboards, their web page) over\n"
     "                      HTTP there; off without it (port 0 picks a free one)\n"
-    "  --database FILE     SQLite file of the game services (default korvane-services.db)\n"
+    "  --database FILE|URL the game services' SQLite file (default korvane-services.db), or a\n"
+    "                      postgresql://USER@HOST:PORT/NAME server shared by many processes\n"
     "  --leaderboards FILE JSON with the \"leaderboards\" list (default: the game's assets/config.json)\n";
 
 std::optional<std::pair<std::string, std::uint16_t>> ParseListenAddress(const std::string& text)

@@ -1,0 +1,87 @@
+// What only a database server brings: a connection that can drop, a server that may be away at
+// start, and schema versions shared by every process that opens it.
+#include <libpq-fe.h>
+
+#include <mutex>
+
+#include "server/Server_process.h"
+#include "server/services/Postgres_instance.h"
+#include "server/services/Postgres_store.h"
+
+using namespace services;
+
+namespace {
+
+services_test::Postgres_instance* Postgres()
+{
+    std::string why_not;
+    auto* postgres = services_test::Postgres_instance::Shared(why_not);
+    if (!postgres) std::cout << "[ SKIPPED  ] " << why_not << "\n";
+    return postgres;
+}
+
+void Exec(const std::string& url, const char* sql)
+{
+    // libpq takes the URL's query as connection options, as the store does.
+    PGconn* conn = PQconnectdb(url.c_str());
+    PGresult* result = PQexec(conn, sql);
+    EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(conn);
+    PQclear(result);
+    PQfinish(conn);
+}
+
+}  // namespace
+
+TEST(Postgres_store, SurvivesARestartedServerAndSaysSoInTheLog)
+{
+    auto* postgres = Postgres();
+    if (!postgres) GTEST_SKIP();
+    std::mutex mutex;
+    std::vector<std::string> log;
+    Postgres_store store(postgres->New_database(), [&](const std::string& line) {
+        std::lock_guard lock(mutex);
+        log.push_back(line);
+    });
+    store.Create_account({"a", "Rider a"}, "key-a", 0);
+    store.Report_time("t", "a", 61000, 1);
+
+    ASSERT_TRUE(postgres->Restart());
+    // The statements were prepared on the old connection; they must be there again on the new.
+    const Report_result after = store.Report_time("t", "a", 60000, 2);
+    EXPECT_TRUE(after.improved);
+    EXPECT_EQ(after.best.rank, 1);
+    EXPECT_EQ(store.Entry_of("t", "a")->time_ms, 60000);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.front().find("database connection lost"), std::string::npos) << log.front();
+    EXPECT_EQ(log.back(), "database connection back");
+}
+
+TEST(Postgres_store, ReopensAtItsVersionKeepsItsDataAndRefusesADatabaseFromANewerBuild)
+{
+    auto* postgres = Postgres();
+    if (!postgres) GTEST_SKIP();
+    const std::string url = postgres->New_database();
+    {
+        Postgres_store first(url);
+        first.Create_account({"a", "Rider a"}, "key-a", 0);
+        first.Report_time("t", "a", 61000, 1);
+    }
+    {
+        Postgres_store again(url);
+        EXPECT_EQ(again.Database_schema_version(), Postgres_store::Schema_version());
+        EXPECT_EQ(again.Entry_of("t", "a")->time_ms, 61000);
+    }
+    Exec(url, "INSERT INTO schema_version (version) VALUES (99)");
+    EXPECT_THROW(Postgres_store{url}, std::runtime_error);
+}
+
+TEST(Postgres_store, AServerThatCannotReachItsDatabaseStopsWithTheReasonAndNoPassword)
+{
+    const std::string folder = "/nonexistent/korvane_pg_" + std::to_string(::getpid());
+    Server_process server({"--listen", "127.0.0.1:0", "--services-listen", "127.0.0.1:0", "--database",
+                           "postgresql://racer:hunter2@/korvane?host=" + folder + "&port=1"});
+    EXPECT_EQ(server.Wait(), 1);
+    EXPECT_TRUE(server.Logged("game services: cannot reach the database"));
+    EXPECT_TRUE(server.Logged(folder)) << "names where it looked";
+    EXPECT_FALSE(server.Logged("hunter2"));
+}
