@@ -34,6 +34,7 @@ public:
 
     std::size_t clientCount() const { return clients_.size(); }
     std::size_t roomCount() const { return rooms_.size(); }
+    std::uint64_t refusalCount() const { return refusals_; }
     const ServerRoom* findRoom(const std::string& gameVersion, const std::string& name) const;
     double now() const { return clock_(); }
 
@@ -90,6 +91,7 @@ private:
     std::map<std::uint64_t, ServerRoom*> byAge_;
     std::uint64_t nextAge_ = 1;
     std::vector<ClientId> scratch_;
+    std::uint64_t refusals_ = 0;
 };
 
 // No control characters, at most `limit` bytes.
