@@ -29,6 +29,44 @@ const char* const Migrations[] = {
         PRIMARY KEY (board, player_id));
     CREATE INDEX best_times_in_order ON best_times(board, time_ms, set_at, player_id);
     )sql",
+    // 2: how many entries each board has in each 100 ms of time, kept by the database itself
+    // whoever writes, so that a place is a sum over a few hundred counts and a short walk of the
+    // index, not a count of everyone ahead. Deltas are applied in bucket order: two reports
+    // moving between the same buckets lock them in the same order and cannot deadlock.
+    R"sql(
+    CREATE TABLE place_counts (
+        board TEXT COLLATE "C" NOT NULL,
+        bucket BIGINT NOT NULL,
+        entries BIGINT NOT NULL,
+        PRIMARY KEY (board, bucket));
+    INSERT INTO place_counts SELECT board, time_ms / 100, COUNT(*) FROM best_times GROUP BY 1, 2;
+    CREATE FUNCTION count_places() RETURNS trigger LANGUAGE plpgsql AS $$
+    BEGIN
+        IF TG_OP = 'INSERT' THEN
+            INSERT INTO place_counts (board, bucket, entries)
+                SELECT board, time_ms / 100, COUNT(*) FROM new_rows GROUP BY 1, 2 ORDER BY 1, 2
+                ON CONFLICT (board, bucket) DO UPDATE SET entries = place_counts.entries + excluded.entries;
+        ELSIF TG_OP = 'UPDATE' THEN
+            INSERT INTO place_counts (board, bucket, entries)
+                SELECT board, bucket, SUM(d) FROM (
+                    SELECT board, time_ms / 100 AS bucket, 1 AS d FROM new_rows
+                    UNION ALL SELECT board, time_ms / 100, -1 FROM old_rows) moves
+                GROUP BY 1, 2 ORDER BY 1, 2
+                ON CONFLICT (board, bucket) DO UPDATE SET entries = place_counts.entries + excluded.entries;
+        ELSE
+            UPDATE place_counts p SET entries = p.entries - gone.n
+                FROM (SELECT board, time_ms / 100 AS bucket, COUNT(*) AS n FROM old_rows GROUP BY 1, 2) gone
+                WHERE p.board = gone.board AND p.bucket = gone.bucket;
+        END IF;
+        RETURN NULL;
+    END $$;
+    CREATE TRIGGER places_inserted AFTER INSERT ON best_times REFERENCING NEW TABLE AS new_rows
+        FOR EACH STATEMENT EXECUTE FUNCTION count_places();
+    CREATE TRIGGER places_updated AFTER UPDATE ON best_times REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows
+        FOR EACH STATEMENT EXECUTE FUNCTION count_places();
+    CREATE TRIGGER places_deleted AFTER DELETE ON best_times REFERENCING OLD TABLE AS old_rows
+        FOR EACH STATEMENT EXECUTE FUNCTION count_places();
+    )sql",
 };
 
 constexpr int Latest_version = static_cast<int>(sizeof Migrations / sizeof Migrations[0]);
@@ -112,8 +150,11 @@ void Postgres_store::Prepare_all()
                              "WHERE best_times.time_ms > excluded.time_ms RETURNING 1");
     db_.Prepare("entry", "SELECT b.time_ms, b.set_at, a.name FROM best_times b JOIN accounts a ON a.player_id = b.player_id "
                          "WHERE b.board = $1 AND b.player_id = $2");
-    // Counted on the board's index, from its start to the entry.
-    db_.Prepare("ahead_of", Sql({"SELECT COUNT(*) FROM best_times b WHERE b.board = $1 AND ", Key, " < ($2, $3, $4)"}).c_str());
+    // The whole buckets ahead, then the entries ahead within the entry's own bucket.
+    db_.Prepare("ahead_of", Sql({"SELECT (SELECT COALESCE(SUM(entries), 0) FROM place_counts WHERE board = $1 AND "
+                                 "bucket < $2::bigint / 100)::bigint + (SELECT COUNT(*) FROM best_times b WHERE "
+                                 "b.board = $1 AND b.time_ms >= $2::bigint / 100 * 100 AND ", Key, " < ($2, $3, $4))"})
+                                .c_str());
     db_.Prepare("top", Sql({Rows, "ORDER BY ", Key, " LIMIT $2"}).c_str());
     db_.Prepare("before", Sql({Rows, "AND ", Key, " < ($2, $3, $4) ORDER BY b.time_ms DESC, b.set_at DESC, b.player_id DESC LIMIT $5"}).c_str());
     db_.Prepare("from", Sql({Rows, "AND ", Key, " >= ($2, $3, $4) ORDER BY ", Key, " LIMIT $5"}).c_str());

@@ -1,7 +1,8 @@
 #pragma once
 // The services' data in a PostgreSQL database, for many server processes sharing one: the
-// same schema versions and operations as the SQLite file, prepared statements only, ranks
-// counted on an index. One connection, taken in turn by the server's threads.
+// same operations as the SQLite file, schema versions with their migrations, prepared
+// statements only, and places taken from per-bucket counts and a short walk of an index
+// rather than a count of everyone ahead. One connection, taken in turn by the server's threads.
 #include <memory>
 #include <mutex>
 #include <string>

@@ -1,21 +1,22 @@
 // What only a database server brings: a connection that can drop, a server that may be away at
 // start, and schema versions shared by every process that opens it.
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <mutex>
 
 #include "server/Server_process.h"
-#include "server/services/Postgres_instance.h"
+#include "support/Postgres_instance.h"
 #include "server/services/Postgres_store.h"
 
 using namespace services;
 
 namespace {
 
-services_test::Postgres_instance* Postgres()
+korvane_test::Postgres_instance* Postgres()
 {
     std::string why_not;
-    auto* postgres = services_test::Postgres_instance::Shared(why_not);
+    auto* postgres = korvane_test::Postgres_instance::Shared(why_not);
     if (!postgres) std::cout << "[ SKIPPED  ] " << why_not << "\n";
     return postgres;
 }

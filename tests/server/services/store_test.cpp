@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "server/services/Open_store.h"
-#include "server/services/Postgres_instance.h"
+#include "support/Postgres_instance.h"
 
 using namespace services;
 
@@ -20,7 +20,7 @@ protected:
     {
         if (GetParam() == Back_end::postgresql) {
             std::string why_not;
-            auto* postgres = services_test::Postgres_instance::Shared(why_not);
+            auto* postgres = korvane_test::Postgres_instance::Shared(why_not);
             if (!postgres) GTEST_SKIP() << why_not;
             store = Open_store(postgres->New_database(), {});
             return;
@@ -54,7 +54,7 @@ std::vector<std::string> Ids(const std::vector<Board_entry>& entries)
 
 TEST_P(Store, KeepsEachPlayersBestAndRanksTiesByWhoSetThemFirst)
 {
-    for (const char* id : {"a", "b", "c", "d"}) Player(id);
+    for (const char* id : {"a", "b", "c", "d", "e"}) Player(id);
     struct Case { const char* player; std::int64_t time, at; bool improved; std::int64_t best, rank; } cases[] = {
         {"a", 90000, 1, true, 90000, 1},
         {"b", 80000, 2, true, 80000, 1},
@@ -63,6 +63,9 @@ TEST_P(Store, KeepsEachPlayersBestAndRanksTiesByWhoSetThemFirst)
         {"c", 90000, 5, true, 90000, 3},   // ties with a, set later
         {"d", 70000, 6, true, 70000, 1},
         {"b", 60000, 7, true, 60000, 1},
+        {"e", 90050, 8, true, 90050, 5},   // a few milliseconds behind the tie
+        {"e", 90020, 9, true, 90020, 5},   // better by a little, still behind it
+        {"e", 89990, 10, true, 89990, 3},  // now ahead of both
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.player) + " " + std::to_string(c.time));
@@ -71,12 +74,12 @@ TEST_P(Store, KeepsEachPlayersBestAndRanksTiesByWhoSetThemFirst)
         EXPECT_EQ(r.best.time_ms, c.best);
         EXPECT_EQ(r.best.rank, c.rank);
     }
-    EXPECT_EQ(Ids(store->Top("t", 10)), (std::vector<std::string>{"b", "d", "a", "c"}));
-    EXPECT_EQ(store->Top("t", 10)[2].name, "Rider a");
+    EXPECT_EQ(Ids(store->Top("t", 10)), (std::vector<std::string>{"b", "d", "e", "a", "c"}));
+    EXPECT_EQ(store->Top("t", 10)[3].name, "Rider a");
     EXPECT_EQ(Ids(store->Top("t", 2)), (std::vector<std::string>{"b", "d"}));
-    EXPECT_EQ(store->Entry_of("t", "c")->rank, 4);
+    EXPECT_EQ(store->Entry_of("t", "c")->rank, 5);
     EXPECT_FALSE(store->Entry_of("other", "c")) << "boards are separate";
-    EXPECT_EQ(store->Entry_count("t"), 4);
+    EXPECT_EQ(store->Entry_count("t"), 5);
 }
 
 TEST_P(Store, NeighboursAroundAPlayerStopAtTheEndsOfTheBoard)

@@ -1,8 +1,7 @@
 #pragma once
-// A PostgreSQL server of the test's own: initdb into a temporary folder, listening on a socket
-// in that folder only (no TCP at all), stopped and removed at the end. Each test takes a
-// fresh database on it.
-#include <gtest/gtest.h>
+// A PostgreSQL server of a test's or a benchmark's own: initdb into a temporary folder,
+// listening on a socket in that folder only (no TCP at all), stopped and removed at the end.
+// Each user takes a fresh database on it.
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,9 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
-namespace services_test {
+namespace korvane_test {
 
 class Postgres_instance {
 public:
@@ -35,7 +35,7 @@ public:
     // Stops and starts the server again, dropping every connection on it.
     bool Restart() { return Control("stop -m fast") && Control("start -w"); }
 
-    // A URL to an empty database of its own.
+    // A URL to an empty database of its own; throws when it cannot be made.
     std::string New_database()
     {
         const std::string name = "test_" + std::to_string(++databases_);
@@ -45,7 +45,7 @@ public:
         std::string message = PQerrorMessage(admin);
         PQclear(made);
         PQfinish(admin);
-        EXPECT_TRUE(ok) << message;
+        if (!ok) throw std::runtime_error("cannot make a database: " + message);
         return Url(name);
     }
 
@@ -133,4 +133,4 @@ private:
     int databases_ = 0;
 };
 
-}  // namespace services_test
+}  // namespace korvane_test
