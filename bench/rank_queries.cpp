@@ -52,7 +52,7 @@ void Generate(const std::string& url, long scores)
     Exec(conn, "INSERT INTO best_times (board, player_id, time_ms, set_at) SELECT 'rank_bench', 'bench-' || i, "
                "30000 + (random() * 60000)::bigint, i FROM generate_series(1, " + n + ") i");
     // Fresh statistics and visibility, as a board that has been live a while has.
-    Exec(conn, "VACUUM ANALYZE best_times");
+    Exec(conn, "VACUUM ANALYZE best_times, place_counts");
     std::printf("plan for counting the places ahead of a mid-board time:\n");
     Exec(conn, "EXPLAIN SELECT (SELECT SUM(entries) FROM place_counts WHERE board = 'rank_bench' AND bucket < 600) + "
                "(SELECT COUNT(*) FROM best_times b WHERE b.board = 'rank_bench' AND b.time_ms >= 60000 AND "

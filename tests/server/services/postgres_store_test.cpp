@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <cstdint>
 #include <mutex>
+#include <thread>
 
 #include "server/Server_process.h"
 #include "support/Postgres_instance.h"
@@ -85,4 +87,43 @@ TEST(Postgres_store, AServerThatCannotReachItsDatabaseStopsWithTheReasonAndNoPas
     EXPECT_TRUE(server.Logged("game services: cannot reach the database"));
     EXPECT_TRUE(server.Logged(folder)) << "names where it looked";
     EXPECT_FALSE(server.Logged("hunter2"));
+}
+
+TEST(Postgres_store, ProcessesReportingAtOnceKeepEveryBestAndOneConsistentOrder)
+{
+    auto* postgres = Postgres();
+    if (!postgres) GTEST_SKIP();
+    const std::string url = postgres->New_database();
+    constexpr int Processes = 4, Players = 10, Reports = 40;
+    std::vector<std::unique_ptr<Postgres_store>> stores;
+    for (int i = 0; i < Processes; ++i) stores.push_back(std::make_unique<Postgres_store>(url));
+    for (int p = 0; p < Players; ++p) stores[0]->Create_account({"p" + std::to_string(p), "Rider"}, "key", 0);
+
+    // Times around a bucket's edge, so improvements move entries between buckets both ways.
+    std::vector<std::int64_t> best(Players, INT64_MAX);
+    std::mutex best_mutex;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Processes; ++i)
+        threads.emplace_back([&, i] {
+            for (int r = 0; r < Reports; ++r) {
+                const int player = (r * 7 + i * 3) % Players;
+                const std::int64_t time = 89900 + (r * 37 + i * 53) % 200;
+                stores[i]->Report_time("t", "p" + std::to_string(player), time, r * Processes + i);
+                std::lock_guard lock(best_mutex);
+                best[player] = std::min(best[player], time);
+            }
+        });
+    for (auto& t : threads) t.join();
+
+    const auto top = stores[1]->Top("t", Players);
+    ASSERT_EQ(top.size(), static_cast<size_t>(Players));
+    for (int place = 0; place < Players; ++place) {
+        const auto& entry = top[place];
+        SCOPED_TRACE(entry.player_id);
+        EXPECT_EQ(entry.time_ms, best[std::stoi(entry.player_id.substr(1))]);
+        EXPECT_EQ(stores[2]->Entry_of("t", entry.player_id)->rank, place + 1) << "the counted place matches the order";
+        if (place > 0) {
+            EXPECT_LE(top[place - 1].time_ms, entry.time_ms);
+        }
+    }
 }
