@@ -59,7 +59,7 @@ TEST(Postgres_store, SurvivesARestartedServerAndSaysSoInTheLog)
     EXPECT_EQ(log.back(), "database connection back");
 }
 
-TEST(Postgres_store, ReopensAtItsVersionKeepsItsDataAndRefusesADatabaseFromANewerBuild)
+TEST(Postgres_store, KeepsItsDataUpgradesAnOlderDatabaseAndRefusesANewerOne)
 {
     auto* postgres = Postgres();
     if (!postgres) GTEST_SKIP();
@@ -73,6 +73,17 @@ TEST(Postgres_store, ReopensAtItsVersionKeepsItsDataAndRefusesADatabaseFromANewe
         Postgres_store again(url);
         EXPECT_EQ(again.Database_schema_version(), Postgres_store::Schema_version());
         EXPECT_EQ(again.Entry_of("t", "a")->time_ms, 61000);
+        again.Create_account({"b", "Rider b"}, "key-b", 0);
+        again.Report_time("t", "b", 60000, 2);
+    }
+    // Back to a database from before the place counts: the upgrade counts what is already there.
+    Exec(url, "DROP TABLE place_counts; DROP FUNCTION count_places CASCADE; DELETE FROM schema_version WHERE version > 1");
+    {
+        Postgres_store upgraded(url);
+        EXPECT_EQ(upgraded.Database_schema_version(), Postgres_store::Schema_version());
+        EXPECT_EQ(upgraded.Entry_of("t", "a")->rank, 2);
+        EXPECT_EQ(upgraded.Report_time("t", "a", 59000, 3).best.rank, 1);
+        EXPECT_EQ(upgraded.Entry_of("t", "b")->rank, 2);
     }
     Exec(url, "INSERT INTO schema_version (version) VALUES (99)");
     EXPECT_THROW(Postgres_store{url}, std::runtime_error);

@@ -13,6 +13,7 @@ using namespace services;
 namespace {
 
 enum class Back_end { sqlite, postgresql };
+void PrintTo(Back_end b, std::ostream* out) { *out << (b == Back_end::sqlite ? "SQLite" : "PostgreSQL"); }
 
 class Store : public testing::TestWithParam<Back_end> {
 protected:
