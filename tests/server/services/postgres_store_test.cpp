@@ -1,10 +1,12 @@
 // What only a database server brings: a connection that can drop, a server that may be away at
 // start, and schema versions shared by every process that opens it.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <libpq-fe.h>
 
 #include <cstdint>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "server/Server_process.h"
@@ -137,4 +139,53 @@ TEST(Postgres_store, ProcessesReportingAtOnceKeepEveryBestAndOneConsistentOrder)
             EXPECT_LE(top[place - 1].time_ms, entry.time_ms);
         }
     }
+}
+
+namespace {
+
+// The port from "game services on http://127.0.0.1:PORT/"; 0 if it never came.
+int Services_port(Server_process& server)
+{
+    for (int i = 0; i < 500; ++i) {
+        for (const auto& line : server.Read()) {
+            const auto at = line.find("game services on http://127.0.0.1:");
+            if (at != std::string::npos) return std::atoi(line.c_str() + line.rfind(':') + 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(Postgres_store, TwoServerProcessesOnOneDatabaseShareAccountsAndBoards)
+{
+    auto* postgres = Postgres();
+    if (!postgres) GTEST_SKIP();
+    const std::string url = postgres->New_database();
+    auto start = [&] {
+        return std::make_unique<Server_process>(std::vector<std::string>{
+            "--listen", "127.0.0.1:0", "--services-listen", "127.0.0.1:0", "--database", url});
+    };
+    auto first = start(), second = start();
+    const int one = Services_port(*first), other = Services_port(*second);
+    ASSERT_GT(one, 0);
+    ASSERT_GT(other, 0);
+
+    httplib::Client to_one("127.0.0.1", one), to_other("127.0.0.1", other);
+    auto account = to_one.Post("/api/accounts", R"({"name": "Shared"})", "application/json");
+    ASSERT_TRUE(account && account->status == 201);
+    const auto made = nlohmann::json::parse(account->body);
+    const std::string player = made["player_id"];
+    const httplib::Headers signed_in{{"Authorization", "Bearer " + made["token"].get<std::string>()}};
+    // Signed in on one process, reporting through the other.
+    auto report = to_other.Post("/api/leaderboards/korvane_track_5/scores", signed_in,
+                                nlohmann::json{{"player_id", player}, {"score", 94339}}.dump(), "application/json");
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->status, 200) << report->body;
+    auto page = to_one.Get("/api/leaderboards/korvane_track_5?player=" + player);
+    ASSERT_TRUE(page && page->status == 200);
+    const auto board = nlohmann::json::parse(page->body);
+    EXPECT_EQ(board["player"]["score"], 94339);
+    EXPECT_EQ(board["player"]["name"], "Shared");
 }
