@@ -127,7 +127,9 @@ int main(int argc, char** argv)
         for (auto& l : per_connection) latencies.insert(latencies.end(), l.begin(), l.end());
         const double took = Now() - start;
         std::sort(latencies.begin(), latencies.end());
-        auto at = [&](double q) { return latencies[std::min(latencies.size() - 1, static_cast<size_t>(q * latencies.size()))]; };
+        auto at = [&](double q) {
+            return latencies[std::min(latencies.size() - 1, static_cast<size_t>(q * latencies.size()))];
+        };
         std::printf("%zu rank queries in %.1f s on %d connection(s): %.0f per second, median %.2f ms, p99 %.2f ms\n",
                     latencies.size(), took, connections, latencies.size() / took, at(0.5) * 1000, at(0.99) * 1000);
     } catch (const std::exception& e) {

@@ -38,12 +38,8 @@ void Pg_connection::Connect()
     }
     // The server's notices ("already exists, skipping") are no faults; keep them off stderr.
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-    for (const auto& [name, sql] : statements_) {
-        PGresult* result = PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr);
-        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-        PQclear(result);
-        if (!ok) Fail("prepare");
-    }
+    for (const auto& [name, sql] : statements_)
+        Checked(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), name.c_str());
 }
 
 void Pg_connection::Reconnect()
@@ -73,34 +69,29 @@ void Pg_connection::Fail(const char* what)
 void Pg_connection::Prepare(const char* name, const char* sql)
 {
     statements_.emplace_back(name, sql);
-    PGresult* result = PQprepare(conn_, name, sql, 0, nullptr);
-    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-    PQclear(result);
-    if (!ok) Fail(name);
+    Checked(PQprepare(conn_, name, sql, 0, nullptr), name);
+}
+
+Pg_result Pg_connection::Checked(pg_result* result, const char* what)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        PQclear(result);
+        Fail(what);
+    }
+    return Pg_result(result);
 }
 
 Pg_result Pg_connection::Run(const char* name, const std::vector<std::string>& values)
 {
     std::vector<const char*> texts;
     for (const auto& v : values) texts.push_back(v.c_str());
-    PGresult* result = PQexecPrepared(conn_, name, static_cast<int>(texts.size()), texts.data(), nullptr, nullptr, 0);
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        PQclear(result);
-        Fail(name);
-    }
-    return Pg_result(result);
+    return Checked(PQexecPrepared(conn_, name, static_cast<int>(texts.size()), texts.data(), nullptr, nullptr, 0), name);
 }
 
 Pg_result Pg_connection::Exec(const char* sql)
 {
-    PGresult* result = PQexec(conn_, sql);
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        PQclear(result);
-        Fail("query");
-    }
-    return Pg_result(result);
+    return Checked(PQexec(conn_, sql), "query");
 }
 
 Pg_transaction::~Pg_transaction()

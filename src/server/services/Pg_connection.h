@@ -67,6 +67,8 @@ public:
 private:
     void Connect();
     void Reconnect();
+    // The result, or an exception with the server's message when it failed.
+    Pg_result Checked(pg_result* result, const char* what);
     [[noreturn]] void Fail(const char* what);
 
     std::string url_;

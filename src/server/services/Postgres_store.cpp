@@ -137,7 +137,8 @@ void Postgres_store::Migrate()
 
 void Postgres_store::Prepare_all()
 {
-    db_.Prepare("insert_account", "INSERT INTO accounts (player_id, name, device_key_hash, created_at) VALUES ($1, $2, $3, $4)");
+    db_.Prepare("insert_account",
+                "INSERT INTO accounts (player_id, name, device_key_hash, created_at) VALUES ($1, $2, $3, $4)");
     db_.Prepare("account_by_key", "SELECT player_id, name FROM accounts WHERE player_id = $1 AND device_key_hash = $2");
     db_.Prepare("insert_session", "INSERT INTO sessions (token_hash, player_id, expires_at) VALUES ($1, $2, $3)");
     db_.Prepare("drop_expired", "DELETE FROM sessions WHERE expires_at <= $1");
@@ -156,7 +157,9 @@ void Postgres_store::Prepare_all()
                                  "b.board = $1 AND b.time_ms >= $2::bigint / 100 * 100 AND ", Key, " < ($2, $3, $4))"})
                                 .c_str());
     db_.Prepare("top", Sql({Rows, "ORDER BY ", Key, " LIMIT $2"}).c_str());
-    db_.Prepare("before", Sql({Rows, "AND ", Key, " < ($2, $3, $4) ORDER BY b.time_ms DESC, b.set_at DESC, b.player_id DESC LIMIT $5"}).c_str());
+    db_.Prepare("before", Sql({Rows, "AND ", Key,
+                               " < ($2, $3, $4) ORDER BY b.time_ms DESC, b.set_at DESC, b.player_id DESC LIMIT $5"})
+                              .c_str());
     db_.Prepare("from", Sql({Rows, "AND ", Key, " >= ($2, $3, $4) ORDER BY ", Key, " LIMIT $5"}).c_str());
     db_.Prepare("count", "SELECT COUNT(*) FROM best_times WHERE board = $1");
 }
