@@ -1,11 +1,13 @@
 #include <httplib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
 
 #include "server/Metrics.h"
 #include "server/Server_process.h"
+#include "server/room/Traffic.h"
 #include "sdk/multiplayer/Room_link.h"
 
 using namespace kv::sdk;
@@ -51,6 +53,29 @@ TEST(Metrics, QuantilesAreByNearestRank)
     for (auto& c : cases) EXPECT_EQ(kv::server::Quantile(c.values, c.q), c.expected) << c.q;
     std::vector<double> none;
     EXPECT_TRUE(std::isnan(kv::server::Quantile(none, 0.5)));
+}
+
+TEST(Metrics, RelayWaitsAreMeasuredToTheFlushAndABusySecondKeepsABoundedFairSample)
+{
+    kv::server::Traffic traffic;
+    traffic.received(1.0);
+    traffic.received(1.5);
+    traffic.flushed(2.0);
+    EXPECT_EQ(traffic.takeLatencies(), (std::vector<double>{1.0, 0.5}));
+    EXPECT_TRUE(traffic.takeLatencies().empty()) << "each wait is told once";
+
+    // Ten times the sample: the early waits (1 s) and the late ones (2 s) both stay in it.
+    const int many = 10 * static_cast<int>(kv::server::Traffic::SampleLimit);
+    for (int i = 0; i < many; ++i) {
+        traffic.received(0);
+        traffic.flushed(i < many / 2 ? 1.0 : 2.0);
+    }
+    auto sample = traffic.takeLatencies();
+    EXPECT_EQ(sample.size(), kv::server::Traffic::SampleLimit);
+    const auto early = std::count(sample.begin(), sample.end(), 1.0);
+    EXPECT_GT(early, static_cast<long>(sample.size()) / 3);
+    EXPECT_LT(early, static_cast<long>(sample.size()) * 2 / 3);
+    EXPECT_EQ(traffic.messages(), 2u + many);
 }
 
 using Metrics_endpoint = Room_link;
