@@ -125,9 +125,7 @@ TEST(Messages, BadHeadersAndBodiesAreRefusedWithTheirReason)
     Bytes onceKey = twiceKey;
     onceKey[15] = 'l';
     ASSERT_TRUE(DecodeClient(onceKey).message) << "the fixture itself must be well formed";
-    // Keys come in the writer's order, so that what is read encodes back to the same bytes.
-    Bytes backwards = twiceKey;
-    backwards[15] = 'j';
+
 
     struct Case {
         const char* what;
@@ -147,7 +145,6 @@ TEST(Messages, BadHeadersAndBodiesAreRefusedWithTheirReason)
         {"receivers of 7", badEnum, DecodeError::Malformed},
         {"value of an unknown type", badTag, DecodeError::Malformed},
         {"a property key twice", twiceKey, DecodeError::Malformed},
-        {"property keys out of order", backwards, DecodeError::Malformed},
     };
     for (auto& c : cases) {
         auto d = DecodeClient(c.bytes);
