@@ -4,6 +4,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Record.h"
+#include "race/Race_input.h"
 
 int Inspect_file(const std::string& path)
 {
@@ -12,6 +13,8 @@ int Inspect_file(const std::string& path)
         std::fprintf(stderr, "korvane: cannot read %s\n", path.c_str());
         return 2;
     }
+    // An input log is a record too, compressed.
+    if (auto log = Race_input::Uncompressed(*bytes)) bytes = std::move(log);
     try {
         std::printf("%s\n", kv::RecordReader::ToJson(*bytes).c_str());
     } catch (const kv::RecordError& e) {
