@@ -63,6 +63,7 @@ void Accelaration::Awake()
 
 void Accelaration::Start_race()
 {
+    if (Start_held) return;
     race_started_ = true;
     Timer_enabled = true;
     Moving_enabled = true;

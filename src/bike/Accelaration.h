@@ -63,6 +63,7 @@ public:
     bool Timer_enabled = false;
     float Clock = 0;
     bool Respawn_requested = false;  // the reset key, held over to the next physics step
+    bool Start_held = false;         // a replay gives the green itself, not the lights
     double Time_offset = 0;
     bool Gear_light = false;
     bool Change_gear_up = false;

@@ -14,6 +14,7 @@ constexpr size_t Max_record_bytes = 64u << 20;
 void Check_values(const Race_input& log)
 {
     if (!(log.Fixed_step > 0)) throw kv::RecordError("the physics step is not positive");
+    if (log.Green_step < 0) throw kv::RecordError("the green comes before the race");
     if (!std::isfinite(log.Total_time) || log.Total_time < 0) throw kv::RecordError("the total time is not a time");
     float previous = 0;
     for (float end : log.Lap_ends) {

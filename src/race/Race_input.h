@@ -26,6 +26,7 @@ struct Race_input {
     std::string Game_version_code;
     float Fixed_step = 0;
     bool Digital_brake = false;    // the brake button, not a closed throttle, brakes
+    int Green_step = 0;            // the bike's physics steps before the race clock ran
     std::vector<float> Lap_ends;   // race clock at the end of each lap
     float Total_time = 0;          // the clock at the finish, as the race reported it
     std::vector<Input_step> Steps;

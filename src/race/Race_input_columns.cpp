@@ -53,6 +53,7 @@ Race_input_columns Race_input_columns::From(const Race_input& log)
     c.Game_version_code = log.Game_version_code;
     c.Fixed_step = log.Fixed_step;
     c.Digital_brake = log.Digital_brake;
+    c.Green_step = log.Green_step;
     c.Lap_ends = log.Lap_ends;
     c.Total_time = log.Total_time;
     c.Step_count = static_cast<int>(log.Steps.size());
@@ -81,6 +82,7 @@ Race_input Race_input_columns::To_log() const
     log.Game_version_code = Game_version_code;
     log.Fixed_step = Fixed_step;
     log.Digital_brake = Digital_brake;
+    log.Green_step = Green_step;
     log.Lap_ends = Lap_ends;
     log.Total_time = Total_time;
     log.Steps.resize(static_cast<size_t>(Step_count));

@@ -10,6 +10,7 @@ struct Race_input_columns {
     std::string Game_version_code;
     float Fixed_step = 0;
     bool Digital_brake = false;
+    int Green_step = 0;
     std::vector<float> Lap_ends;
     float Total_time = 0;
     int Step_count = 0;
@@ -34,6 +35,7 @@ struct Race_input_columns {
         field("Game_version_code", d.Game_version_code);
         field("Fixed_step", d.Fixed_step);
         field("Digital_brake", d.Digital_brake);
+        field("Green_step", d.Green_step);
         field("Lap_ends", d.Lap_ends);
         field("Total_time", d.Total_time);
         field("Step_count", d.Step_count);

@@ -33,6 +33,9 @@ void Race_input_recorder::Start()
     Log.Track = kv::SceneManager::activeSceneName();
     Log.Game_version_code = game_manager ? game_manager->Game_version_code : std::string();
     Log.Fixed_step = kv::Time::fixedDeltaTime();
+    // The replay gives the green itself, on the logged step: the lights fall due on a frame,
+    // and frames of another rate fall between other steps.
+    if (Race_replay::Get().Log && accelaration) accelaration->Start_held = true;
 }
 
 std::string Race_input_recorder::Input_file_path() const
@@ -72,6 +75,7 @@ void Race_input_recorder::FixedUpdate()
     if (!checkpoint_system->enabled() || (game_manager && game_manager->Multiplayer_game)) return;
     Race_replay& replay = Race_replay::Get();
     if (replay.Log) Replay_step(replay);
+    ++steps_;
     if (Finished) return;
 
     const Input_step now = Read();
@@ -82,6 +86,7 @@ void Race_input_recorder::FixedUpdate()
             return;
         }
         Recording = true;
+        Log.Green_step = steps_ - 1;
         Log.Digital_brake = digital_buttons && digital_buttons->Digital_throttle_brake_enabled;
         Log.Steps.push_back(before_green_);
     }
@@ -106,6 +111,10 @@ void Race_input_recorder::Replay_step(Race_replay& replay)
         replay.Refuse("the log was taken at another physics step");
         Finished = true;
         return;
+    }
+    if (!Recording && steps_ == log.Green_step) {
+        accelaration->Start_held = false;
+        accelaration->Start_race();
     }
     if (!accelaration->Timer_enabled && !Recording) {
         Apply(log.Steps.front());

@@ -55,4 +55,5 @@ private:
     kv::Slider* steering_slider = nullptr;
     Input_step before_green_;
     size_t replay_at_ = 0;
+    int steps_ = 0;  // physics steps of this bike so far
 };
