@@ -124,13 +124,13 @@ TEST_F(Replay, ForgedLogsAreRefusedWithTheirReason)
         {"a total 1 ms faster", [](Race_input& l) { l.Total_time -= 0.001f; }, "is not the claimed"},
         {"a total 1 ms slower", [](Race_input& l) { l.Total_time += 0.001f; }, "is not the claimed"},
         {"cut short", [](Race_input& l) { l.Steps.resize(l.Steps.size() - 100); }, "ends before the race does"},
-        {"another track", [](Race_input& l) { l.Track = "Track_4"; }, ""},
+        {"another track", [](Race_input& l) { l.Track = "Track_4"; }, "ends before the race does"},
         {"a corner skipped",
          [](Race_input& l) {
              // Steer straight on through a second of the first lap's bends.
              for (size_t i = 600; i < 650; ++i) l.Steps[i].Steering = 0;
          },
-         ""},
+         "ends before the race does"},
         {"a throttle beyond the slider", [](Race_input& l) { l.Steps[300].Throttle = 1e6f; }, "out of the range"},
     };
     for (const Case& c : cases) {
