@@ -4,6 +4,28 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
 jobs=$(nproc)
+
+# --- Sanitizers. KORVANE_SANITIZE=1 builds and runs the suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer (preset "sanitize", folder build-sanitize) instead of the plain
+# build; KORVANE_SANITIZE_PROGRAMS="engine game ..." narrows it to those test programs
+# ("readers": the engine's file readers on the engine's core alone). ---
+if [ "${KORVANE_SANITIZE:-0}" = 1 ]; then
+  build=build-sanitize
+  cmake --preset sanitize -DKORVANE_READER_TESTS=ON >/dev/null
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  if [ -n "${KORVANE_SANITIZE_PROGRAMS:-}" ]; then
+    read -r -a programs <<<"$KORVANE_SANITIZE_PROGRAMS"
+    cmake --build "$build" -j "$jobs" --target "${programs[@]/%/_tests}"
+    labels=$(IFS='|'; echo "^(${programs[*]})\$")
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900 -L "$labels"
+    exit 0
+  fi
+  cmake --build "$build" -j "$jobs"
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900
+  exit 0
+fi
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 run() { ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 "$@"; }
@@ -23,5 +45,6 @@ else
   echo "SKIPPED: the browser test needs emcc and chromium (scripts/install-deps installs them)"
 fi
 
-# The room-message decoder under libFuzzer for 30 s, where clang is installed.
-scripts/fuzz-room-messages 30
+# --- Fuzzing: every fuzz target (the room messages too) for a bounded time when clang is
+# installed (fuzz/run.sh). ---
+fuzz/run.sh "${KORVANE_FUZZ_SECONDS:-10}"

@@ -84,10 +84,6 @@ def bench(build_dir, core, program, pattern):
     return json.loads(out)["benchmarks"]
 
 
-def key_of(name, size):
-    return f"{name}_{size}"
-
-
 def figures(build_dir, core, scratch, window, name):
     f = {}
     f["race"], _ = race(build_dir, core, "Track_5", scratch / "race")
@@ -98,11 +94,11 @@ def figures(build_dir, core, scratch, window, name):
     save = bench(build_dir, core, "boot_bench", "BM_SaveAndLoadPlayerRecord")[0]
     f["save_cpu"], f["save_wall"] = save["cpu_time"], save["real_time"]  # µs
     if window:
-        for name, size in (("fps720", "1280x720"), ("fps1080", "2400x1080")):
-            graph = scratch / f"frame_times_{key_of(name, size)}.png"
+        for key, size in (("fps720", "1280x720"), ("fps1080", "2400x1080")):
+            graph = scratch / f"frame_times_{name}_{size}.png"
             out = run(["xvfb-run", "-a", "-s", "-screen 0 2400x1080x24", str(build_dir / "bench/window_race_bench"),
                        "Track_5", "400", "-1", size, "0", str(graph)]).stdout
-            f[name] = float(out.split(" fps")[0].rsplit(" ", 1)[1])
+            f[key] = float(out.split(" fps")[0].rsplit(" ", 1)[1])
     return f
 
 

@@ -30,8 +30,8 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Frame times as bars, 0 to 100 ms from the bottom, with lines at 60 and 30 fps (green and
-// red), and the render scale as an orange line (the full height is 1).
+// Frame times as bars, 0 to 200 ms from the bottom with a gridline every 20 ms, with lines at
+// 60 and 30 fps (green and red), and the render scale as an orange line (the full height is 1).
 bool Write_graph(const std::string& path, const std::vector<double>& ms, const std::vector<double>& scale)
 {
     const int w = 900, h = 300;
@@ -41,9 +41,10 @@ bool Write_graph(const std::string& path, const std::vector<double>& ms, const s
         unsigned char* p = &rgb[static_cast<size_t>(((h - 1 - y) * w + x) * 3)];
         p[0] = r, p[1] = g, p[2] = b;
     };
-    auto row_of = [&](double value_ms) { return static_cast<int>(value_ms / 100.0 * (h - 1)); };
+    constexpr double top_ms = 200;
+    auto row_of = [&](double value_ms) { return static_cast<int>(value_ms / top_ms * (h - 1)); };
     for (int x = 0; x < w; ++x)
-        for (int t = 10; t < 100; t += 10) put(x, row_of(t), 225, 225, 225);
+        for (int t = 20; t < top_ms; t += 20) put(x, row_of(t), 225, 225, 225);
     const size_t n = ms.size();
     for (int x = 0; x < w && n; ++x) {
         size_t i = static_cast<size_t>(x) * n / static_cast<size_t>(w);

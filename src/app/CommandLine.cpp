@@ -1,18 +1,33 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "online/Room_service.h"
 
 namespace {
 
+// A finite number >= 0 written out in full: no trailing text, no inf or nan.
 bool number(const std::string& text, double& out)
 {
     char* end = nullptr;
+    errno = 0;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && out >= 0;
+    return !text.empty() && end && *end == '\0' && errno != ERANGE && std::isfinite(out) && out >= 0;
+}
+
+// A whole number from 0 to max, digits only.
+bool whole(const std::string& text, unsigned long long max, unsigned long long& out)
+{
+    if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    out = std::stoull(text);
+    return out <= max;
 }
 
 }  // namespace
@@ -61,7 +76,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--autopilot") out.autopilot = true;
         else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--help" || a == "-h") out.help = true;
-        else if (a == "--data-dir") err = value(out.dataDir);
+        else if (a == "--data-dir") {
+            if ((err = value(out.dataDir))) return err;
+            if (out.dataDir.empty()) return std::string("--data-dir needs a folder, not an empty name");
+        }
         else if (a == "--scene") err = value(out.scene);
         else if (a == "--script") err = value(out.scriptFile);
         else if (a == "--report") err = value(out.reportFile);
@@ -80,12 +98,17 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             double n;
             if (!number(v, n) || !(n == 0 || (n >= 0.25 && n <= 1))) return "--render-scale needs 0 or 0.25 to 1, not '" + v + "'";
             out.renderScale = static_cast<float>(n);
-        } else if (a == "--seconds" || a == "--frames" || a == "--seed") {
+        } else if (a == "--seconds") {
             if ((err = value(v))) return err;
             double n;
-            if (!number(v, n)) return a + " needs a number, not '" + v + "'";
-            if (a == "--seconds") out.seconds = n;
-            else if (a == "--frames") out.frames = static_cast<long>(n);
+            if (!number(v, n)) return a + " needs a number of seconds, not '" + v + "'";
+            out.seconds = n;
+        } else if (a == "--frames" || a == "--seed") {
+            if ((err = value(v))) return err;
+            unsigned long long n;
+            const unsigned long long max = a == "--frames" ? std::numeric_limits<long>::max() : std::numeric_limits<unsigned>::max();
+            if (!whole(v, max, n)) return a + " needs a whole number from 0 to " + std::to_string(max) + ", not '" + v + "'";
+            if (a == "--frames") out.frames = static_cast<long>(n);
             else out.seed = static_cast<unsigned>(n);
         } else if (a == "--services") {
             if ((err = value(v))) return err;
@@ -97,12 +120,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.servicesPort = static_cast<int>(port);
         } else if (a == "--window") {
             if ((err = value(v))) return err;
-            int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 320 || h < 200)
-                return "--window needs WIDTHxHEIGHT, at least 320x200, not '" + v + "'";
-            out.windowWidth = w;
-            out.windowHeight = h;
+            const std::string bad = "--window needs WIDTHxHEIGHT, from 320x200 to 16384x16384, not '" + v + "'";
+            size_t x = v.find('x');
+            unsigned long long w = 0, h = 0;
+            if (x == std::string::npos || !whole(v.substr(0, x), 16384, w) || !whole(v.substr(x + 1), 16384, h) || w < 320 || h < 200)
+                return bad;
+            out.windowWidth = static_cast<int>(w);
+            out.windowHeight = static_cast<int>(h);
         } else {
             return "unknown option '" + a + "'";
         }

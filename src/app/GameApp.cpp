@@ -252,7 +252,8 @@ bool GameApp::Write_report() const
         if (replay.Log) r["claimed_total_time"] = replay.Log->Total_time;
     }
     std::ofstream out(options_.reportFile);
-    out << report.dump(2) << "\n";
+    // Paths and names may hold bytes that are not UTF-8; they print replaced rather than abort.
+    out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     if (!out) std::fprintf(stderr, "korvane: cannot write the report %s\n", options_.reportFile.c_str());
     return static_cast<bool>(out);
 }

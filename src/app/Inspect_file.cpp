@@ -8,9 +8,10 @@
 
 int Inspect_file(const std::string& path)
 {
-    auto bytes = kv::Files::Read(path);
+    std::string why;
+    auto bytes = kv::Files::Read(path, &why);
     if (!bytes) {
-        std::fprintf(stderr, "korvane: cannot read %s\n", path.c_str());
+        std::fprintf(stderr, "korvane: cannot read %s: %s\n", path.c_str(), why.c_str());
         return 2;
     }
     // An input log is a record too, compressed.

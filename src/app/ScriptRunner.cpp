@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
 
+#include "app/Script_parser.h"
 #include "app/Ui_driver.h"
+#include "engine/core/Files.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -17,37 +16,6 @@
 
 namespace {
 
-// Splits a line into words; "quoted text" is one word.
-bool Tokenize(const std::string& line, std::vector<std::string>& out, std::string& error)
-{
-    size_t i = 0;
-    while (i < line.size()) {
-        if (std::isspace(static_cast<unsigned char>(line[i]))) {
-            ++i;
-            continue;
-        }
-        std::string word;
-        if (line[i] == '"') {
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                char c = line[i++];
-                if (c == '\\' && i < line.size()) word += line[i++];
-                else if (c == '"') { closed = true; break; }
-                else word += c;
-            }
-            if (!closed) {
-                error = "unclosed quote";
-                return false;
-            }
-        } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
-        }
-        out.push_back(word);
-    }
-    return true;
-}
-
 bool Is_number(const std::string& s)
 {
     char* end = nullptr;
@@ -55,64 +23,7 @@ bool Is_number(const std::string& s)
     return !s.empty() && end && *end == '\0';
 }
 
-// Text after the first `skip` words of the line, unquoted if it is one quoted word.
-std::string Rest_of_line(const std::string& line, int skip)
-{
-    std::istringstream in(line);
-    std::string word;
-    for (int i = 0; i < skip; ++i) in >> word;
-    std::string rest;
-    std::getline(in, rest);
-    size_t b = rest.find_first_not_of(" \t");
-    rest = b == std::string::npos ? "" : rest.substr(b);
-    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
-    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
-    return rest;
-}
-
-std::string Check(const std::string& verb, const std::vector<std::string>& a)
-{
-    auto need = [&](size_t n) { return a.size() == n ? "" : verb + " takes " + std::to_string(n) + " argument(s)"; };
-    if (verb == "wait") {
-        if (a.size() == 1) return Is_number(a[0]) ? "" : "wait needs seconds or 'scene NAME'";
-        if (a.size() == 2 && a[0] == "scene") return "";
-        return "wait needs seconds or 'scene NAME'";
-    }
-    if (verb == "click" || verb == "hold" || verb == "release" || verb == "print") return need(1);
-    if (verb == "slider" || verb == "dropdown") {
-        if (auto e = need(2); !e.empty()) return e;
-        return Is_number(a[1]) ? "" : verb + " needs a number, not '" + a[1] + "'";
-    }
-    if (verb == "toggle") {
-        if (auto e = need(2); !e.empty()) return e;
-        return a[1] == "on" || a[1] == "off" ? "" : "toggle needs on or off";
-    }
-    if (verb == "type") return a.size() >= 2 ? "" : "type needs an object and a text";
-    if (verb == "set") return a.size() >= 2 ? "" : "set needs a field path and a value";
-    if (verb == "touch") {
-        if (auto e = need(3); !e.empty()) return e;
-        if (a[0] != "down" && a[0] != "move" && a[0] != "up") return "touch needs down, move or up";
-        return Is_number(a[1]) && Is_number(a[2]) ? "" : "touch needs two numbers";
-    }
-    if (verb == "tilt") {
-        if (auto e = need(3); !e.empty()) return e;
-        return std::all_of(a.begin(), a.end(), Is_number) ? "" : "tilt needs three numbers";
-    }
-    if (verb == "key") {
-        if (a.size() < 2 || (a[0] != "down" && a[0] != "up" && a[0] != "press")) return "key needs down, up or press and a key";
-        std::string name;
-        for (size_t i = 1; i < a.size(); ++i) name += (i > 1 ? " " : "") + a[i];
-        return kv::KeyFromName(name) ? "" : "unknown key '" + name + "'";
-    }
-    if (verb == "expect") {
-        if (a.empty()) return "expect needs scene, text, field or log";
-        if (a[0] == "scene" || a[0] == "log") return a.size() == 2 ? "" : "expect " + a[0] + " takes one argument";
-        if (a[0] == "text") return a.size() == 3 ? "" : "expect text takes an object and a quoted text";
-        if (a[0] == "field") return a.size() >= 3 ? "" : "expect field takes a path and a value";
-        return "expect needs scene, text, field or log";
-    }
-    return "unknown command '" + verb + "'";
-}
+float Float(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 
 bool Same_value(const std::string& found, const std::string& expected)
 {
@@ -128,43 +39,20 @@ bool Same_value(const std::string& found, const std::string& expected)
 
 std::unique_ptr<ScriptRunner> ScriptRunner::FromText(const std::string& text, std::string& error)
 {
-    std::vector<Command> commands;
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        std::vector<std::string> words;
-        std::string problem;
-        if (!Tokenize(line, words, problem)) {
-            error = "script line " + std::to_string(number) + ": " + problem;
-            return nullptr;
-        }
-        if (words.empty() || words[0][0] == '#') continue;
-        Command c{number, words[0], std::vector<std::string>(words.begin() + 1, words.end())};
-        if (std::string e = Check(c.verb, c.args); !e.empty()) {
-            error = "script line " + std::to_string(number) + ": " + e + ": " + line;
-            return nullptr;
-        }
-        // Values may hold spaces: "(1, 2, 3)", or a text to type.
-        if (c.verb == "set" || c.verb == "type") c.args = {c.args[0], Rest_of_line(line, 2)};
-        if (c.verb == "expect" && c.args[0] == "field") c.args = {"field", c.args[1], Rest_of_line(line, 3)};
-        if (c.verb == "key") c.args = {c.args[0], Rest_of_line(line, 2)};
-        commands.push_back(std::move(c));
-    }
-    return std::unique_ptr<ScriptRunner>(new ScriptRunner(std::move(commands)));
+    auto commands = Parse_script(text, error);
+    if (!commands) return nullptr;
+    return std::unique_ptr<ScriptRunner>(new ScriptRunner(std::move(*commands)));
 }
 
 std::unique_ptr<ScriptRunner> ScriptRunner::FromFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the script " + path;
+    std::string why;
+    auto bytes = kv::Files::Read(path, &why);
+    if (!bytes) {
+        error = "cannot read the script " + path + ": " + why;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), error);
+    return FromText(std::string(bytes->begin(), bytes->end()), error);
 }
 
 void ScriptRunner::Fail(const Command& c, const std::string& why)
@@ -222,7 +110,7 @@ bool ScriptRunner::Execute(const Command& c)
             wait_scene_deadline_ = now + Scene_timeout;
             waiting_command_ = &c;
         } else {
-            wait_until_ = now + std::strtod(a[0].c_str(), nullptr);
+            wait_until_ = now + Float(a[0]);
             if (wait_until_ <= now) wait_until_ = 0;
         }
         return false;
@@ -239,11 +127,11 @@ bool ScriptRunner::Execute(const Command& c)
         return true;
     }
     if (c.verb == "tilt") {
-        kv::InputFeed::SetAcceleration({std::stof(a[0]), std::stof(a[1]), std::stof(a[2])});
+        kv::InputFeed::SetAcceleration({Float(a[0]), Float(a[1]), Float(a[2])});
         return true;
     }
     if (c.verb == "touch") {
-        kv::Vector2 p{std::stof(a[1]), std::stof(a[2])};
+        kv::Vector2 p{Float(a[1]), Float(a[2])};
         if (a[0] == "down") kv::InputFeed::TouchDown(0, p);
         else if (a[0] == "move") kv::InputFeed::TouchMove(0, p);
         else kv::InputFeed::TouchUp(0, p);
@@ -279,9 +167,9 @@ bool ScriptRunner::Execute(const Command& c)
     if (c.verb == "click") ok = Ui_driver::Click(a[0], Finger_for(a[0]), error);
     else if (c.verb == "hold") ok = Ui_driver::Press(a[0], Finger_for(a[0]), error);
     else if (c.verb == "release") ok = Ui_driver::Release(a[0], Finger_for(a[0]), error);
-    else if (c.verb == "slider") ok = Ui_driver::Set_slider(a[0], std::stof(a[1]), error);
+    else if (c.verb == "slider") ok = Ui_driver::Set_slider(a[0], Float(a[1]), error);
     else if (c.verb == "toggle") ok = Ui_driver::Set_toggle(a[0], a[1] == "on", error);
-    else if (c.verb == "dropdown") ok = Ui_driver::Set_dropdown(a[0], std::stoi(a[1]), error);
+    else if (c.verb == "dropdown") ok = Ui_driver::Set_dropdown(a[0], std::atoi(a[1].c_str()), error);
     else if (c.verb == "type") ok = Ui_driver::Type(a[0], a[1], error);
     if (!ok) {
         Fail(c, error);

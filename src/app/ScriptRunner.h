@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Script_parser.h"
+
 class ScriptRunner {
 public:
-    struct Command {
-        int line;
-        std::string verb;
-        std::vector<std::string> args;
-    };
+    using Command = Script_command;
 
     // Parses the whole script first, so a bad line stops the run before it starts.
     static std::unique_ptr<ScriptRunner> FromText(const std::string& text, std::string& error);

@@ -1,7 +1,13 @@
 #include "game/Build_config.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <limits>
 #include <stdexcept>
+#include <type_traits>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
@@ -12,7 +18,20 @@ namespace {
 template <class T>
 void take(const nlohmann::json& j, const char* key, T& out)
 {
-    if (j.contains(key)) out = j.at(key).get<T>();
+    if (!j.contains(key)) return;
+    const auto& v = j.at(key);
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        // A number the field cannot hold is refused, never wrapped or cast out of range.
+        if (!v.is_number()) throw std::runtime_error(std::string(key) + ": expected a number");
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+            d > static_cast<double>(std::numeric_limits<T>::max()) ||
+            (std::is_integral_v<T> && !v.is_number_integer()))
+            throw std::runtime_error(std::string(key) + ": " + v.dump() + " is out of range");
+        out = v.get<T>();
+    } else {
+        out = v.get<T>();
+    }
 }
 
 void take(const nlohmann::json& j, const char* key, Ad_unit_ids& out)
@@ -37,6 +56,16 @@ void take(const nlohmann::json& j, const char* key, Ad_provider_settings& out)
     take(a, "reward_type", out.Reward_type);
 }
 
+// The version code becomes part of a file name: letters, digits, '.', '_' and '-' only,
+// starting with a letter or digit, so that it can never name another folder.
+bool Is_plain_token(const std::string& s)
+{
+    if (s.empty() || s.size() > 32 || !std::isalnum(static_cast<unsigned char>(s[0]))) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+    });
+}
+
 // The leaderboards list also carries what only the server needs (track names, time bounds).
 void take_leaderboard_ids(const nlohmann::json& j, std::array<std::string, 5>& out)
 {
@@ -53,7 +82,8 @@ void take(const nlohmann::json& j, const char* key, std::vector<kv::sdk::RegionS
         kv::sdk::RegionServer s;
         s.Code = r.at("code").get<std::string>();
         s.Host = r.value("host", s.Host);
-        int port = r.value("port", static_cast<int>(s.Port));
+        int port = s.Port;
+        take(r, "port", port);
         if (port < 1 || port > 65535) throw std::runtime_error("room_servers: port out of range for " + s.Code);
         s.Port = static_cast<std::uint16_t>(port);
         out.push_back(s);
@@ -74,7 +104,12 @@ Build_config Build_config::FromJson(const std::string& text)
 {
     Build_config c;
     auto j = nlohmann::json::parse(text);
-    take(j, "version_code", c.Version_code);
+    std::string version = c.Version_code;
+    take(j, "version_code", version);
+    if (Is_plain_token(version))
+        c.Version_code = version;
+    else
+        kv::Log::Write("Configuration: version_code: must be letters, digits, '.', '_' or '-'; using " + c.Version_code);
     take(j, "banner_unit", c.Banner_unit);
     take(j, "rewarded_unit", c.Rewarded_unit);
     take(j, "interstitial_unit", c.Interstitial_unit);
@@ -94,18 +129,26 @@ Build_config Build_config::FromJson(const std::string& text)
     return c;
 }
 
+Build_config Build_config::Read(const std::string& path)
+{
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) return Build_config{};
+    std::string why;
+    auto bytes = kv::Files::Read(path, &why);
+    if (!bytes) {
+        kv::Log::Write("Configuration " + path + " could not be read (" + why + "); using the built-in values");
+        return Build_config{};
+    }
+    try {
+        return FromJson(std::string(bytes->begin(), bytes->end()));
+    } catch (const std::exception& e) {
+        kv::Log::Write("Configuration " + path + " could not be read (" + e.what() + "); using the built-in values");
+        return Build_config{};
+    }
+}
+
 const Build_config& Build_config::Get()
 {
-    static const Build_config config = [] {
-        std::string path = kv::Application::assetsPath() + "/config.json";
-        auto bytes = kv::Files::Read(path);
-        if (!bytes) return Build_config{};
-        try {
-            return FromJson(std::string(bytes->begin(), bytes->end()));
-        } catch (const std::exception& e) {
-            kv::Log::Write("Configuration " + path + " could not be read (" + e.what() + "); using the built-in values");
-            return Build_config{};
-        }
-    }();
+    static const Build_config config = Read(kv::Application::assetsPath() + "/config.json");
     return config;
 }

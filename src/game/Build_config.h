@@ -56,4 +56,7 @@ struct Build_config {
     // The configuration of this run, read once from the assets folder.
     static const Build_config& Get();
     static Build_config FromJson(const std::string& text);
+    // The file at `path` over the compiled-in values; a file that cannot be read is a log line
+    // and the compiled-in values.
+    static Build_config Read(const std::string& path);
 };

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "game/Build_config.h"
 #include "game/PlayerData.h"
+#include "game/Player_record_check.h"
 #include "sdk/multiplayer/RealtimeClient.h"
 
 namespace {
@@ -18,11 +19,31 @@ constexpr std::array<const char*, 11> kBikeNames{
     "Blue light",    "Orange",         "Super chrome", "24k gold",  "Violet"};
 constexpr std::array<const char*, 5> kTrackNames{"Playa Del Ingles", "Rovaniemi", "Suburb", "Portree", "Grasfield"};
 
+// Why the file cannot be this build's record, or empty. A record of another version is
+// never read, as a file of another version is not.
+std::string Read_record(const std::string& path, PlayerData& out, bool& other_version)
+{
+    other_version = false;
+    std::string why;
+    auto bytes = kv::Files::Read(path, &why);
+    if (!bytes) return "cannot be read: " + why;
+    try {
+        out = PlayerData::Deserialize(*bytes);
+    } catch (const kv::RecordError& e) {
+        return e.what();
+    }
+    const std::string& version = Build_config::Get().Version_code;
+    if (out.Game_version_code == version) return {};
+    other_version = true;
+    return "it holds a record of version \"" + out.Game_version_code + "\", this game writes version " + version;
+}
+
 }  // namespace
 
+// The build's version names the file, never a value read from a file.
 std::string Game_manager::Save_file_path() const
 {
-    return kv::Application::persistentDataPath() + "/playerInfo_" + Game_version_code + ".dat";
+    return kv::Application::persistentDataPath() + "/playerInfo_" + Build_config::Get().Version_code + ".dat";
 }
 
 void Game_manager::Start()
@@ -30,12 +51,11 @@ void Game_manager::Start()
     Last_time_played_track = 5;
     Game_version_code = Build_config::Get().Version_code;
     kv::sdk::RealtimeClient::Instance().Settings().Regions = Build_config::Get().Room_server_list();
-    bool exists = kv::Files::Exists(Save_file_path()) && !Set_aside_unreadable_save();
+    // Set either way: Load replaces them all, and they are what a damaged field is repaired to.
+    Set_first_run_values();
+    bool exists = kv::Files::Exists(Save_file_path()) && Keep_usable_save();
     Test_version = false;
-    if (!exists) {
-        Set_first_run_values();
-        Save();
-    }
+    if (!exists) Save();
     Load();
 }
 
@@ -58,23 +78,26 @@ void Game_manager::Set_first_run_values()
     Multiplayer_tokens = 3;
 }
 
-bool Game_manager::Set_aside_unreadable_save()
+bool Game_manager::Keep_usable_save()
 {
-    std::string path = Save_file_path();
-    auto bytes = kv::Files::Read(path);
-    try {
-        if (bytes) {
-            PlayerData::Deserialize(*bytes);
-            return false;
-        }
-    } catch (const kv::RecordError& e) {
-        kv::Log::Write("The save file " + path + " is damaged: " + e.what());
+    const std::string path = Save_file_path();
+    PlayerData data;
+    bool other_version = false;
+    if (std::string why = Read_record(path, data, other_version); !why.empty()) {
+        kv::Log::Write("The save file " + path + " cannot be used: " + why);
+        if (auto aside = kv::Files::SetAside(path, other_version ? ".other-version" : ".damaged"))
+            kv::Log::Write("Kept the save file as " + *aside + "; starting as on a first run");
+        else
+            kv::Log::Write("Could not move the save file " + path + " aside; starting as on a first run");
+        return false;
     }
-    std::string aside = path + ".damaged";
-    if (kv::Files::Rename(path, aside))
-        kv::Log::Write("Kept the damaged save file as " + aside + "; starting as on a first run");
-    else
-        kv::Log::Write("Could not move the damaged save file " + path + " aside; starting as on a first run");
+    std::vector<std::string> repairs = Repair_player_record(data, To_player_data());
+    if (repairs.empty()) return true;
+    // The repaired record takes the file's place; the original is kept beside it.
+    for (const std::string& line : repairs) kv::Log::Write("The save file " + path + " is repaired: " + line);
+    if (auto aside = kv::Files::SetAside(path, ".damaged")) kv::Log::Write("Kept the original save file as " + *aside);
+    if (!kv::Files::WriteAtomically(path, data.Serialize()))
+        kv::Log::Write("Could not write the repaired save file " + path);
     return true;
 }
 
@@ -96,14 +119,15 @@ void Game_manager::Load()
 {
     std::string path = Save_file_path();
     if (!kv::Files::Exists(path)) return;
-    auto bytes = kv::Files::Read(path);
-    try {
-        if (!bytes) throw kv::RecordError("the file cannot be opened");
-        static_cast<PlayerData&>(*this) = PlayerData::Deserialize(*bytes);
-    } catch (const kv::RecordError& e) {
-        kv::Log::Write("Load failed: " + path + ": " + e.what());
+    PlayerData data;
+    bool other_version = false;
+    if (std::string why = Read_record(path, data, other_version); !why.empty()) {
+        kv::Log::Write("Load failed: " + path + ": " + why);
         return;
     }
+    for (const std::string& line : Repair_player_record(data, To_player_data()))
+        kv::Log::Write("Load: repaired " + line);
+    static_cast<PlayerData&>(*this) = data;
     kv::Log::Write("Load");
     kv::Application::SetTargetFrameRate(Target_fps);
 }

@@ -38,6 +38,7 @@ public:
 
 private:
     void Set_first_run_values();
-    // A save file that cannot be read is moved aside so that progress is never overwritten.
-    bool Set_aside_unreadable_save();
+    // A save file that cannot be read is moved aside so that progress is never overwritten;
+    // one that reads but is out of shape is repaired. False when the game starts afresh.
+    bool Keep_usable_save();
 };

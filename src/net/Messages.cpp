@@ -25,6 +25,14 @@ template <class IO> void fields(IO& io, ObjectInfo& m)
     io.u8(m.group);
     io.payload(m.data);
 }
+template <class IO> void fields(IO& io, RoomSummary& m)
+{
+    io.str(m.name);
+    io.u16(m.players);
+    io.u16(m.maxPlayers);
+    io.flag(m.open);
+    io.properties(m.properties);
+}
 template <class IO, class T> void list(IO& io, std::vector<T>& items)
 {
     std::uint16_t n = static_cast<std::uint16_t>(items.size());
@@ -73,6 +81,7 @@ template <class IO> void fields(IO& io, Pose& m)
     io.vec3(m.velocity);
 }
 template <class IO> void fields(IO& io, TimeRequest& m) { io.f64(m.clientTime); }
+template <class IO> void fields(IO& io, JoinLobby& m) { fields(io, m.lobby); }
 
 template <class IO> void fields(IO& io, Welcome& m) { io.str(m.region); io.f64(m.serverTime); }
 template <class IO> void fields(IO& io, Refused& m)
@@ -106,6 +115,7 @@ template <class IO> void fields(IO& io, Destroyed& m) { io.i32(m.viewId); }
 template <class IO> void fields(IO& io, TimeReply& m) { io.f64(m.clientTime); io.f64(m.serverTime); }
 template <class IO> void fields(IO&, Left&) {}
 template <class IO> void fields(IO& io, NickChanged& m) { fields(io, m.player); }
+template <class IO> void fields(IO& io, RoomList& m) { list(io, m.rooms); }
 
 template <class Variant>
 std::optional<Bytes> encode(const Variant& m, std::uint8_t kind)

@@ -120,6 +120,10 @@ struct Pose {
 struct TimeRequest {
     double clientTime = 0;
 };
+// Outside a room: hear the lobby's room list now and whenever it changes.
+struct JoinLobby {
+    LobbyRef lobby;
+};
 
 // ---- Server to client ------------------------------------------------------------------
 struct Welcome {
@@ -176,11 +180,23 @@ struct Left {};
 struct NickChanged {
     PlayerInfo player;
 };
+// A room as a lobby shows it: only its lobby-visible properties.
+struct RoomSummary {
+    std::string name;
+    std::uint16_t players = 0;
+    std::uint16_t maxPlayers = 0;
+    bool open = true;
+    Properties properties;
+};
+// The visible rooms of the lobby, oldest first, as many as fit one message.
+struct RoomList {
+    std::vector<RoomSummary> rooms;
+};
 
 using ClientMessage = std::variant<Hello, SetNick, JoinRandom, CreateRoom, JoinRoom, JoinOrCreate, LeaveRoom, SetRoom,
-                                   SetScene, RaiseEvent, Instantiate, Pose, TimeRequest>;
+                                   SetScene, RaiseEvent, Instantiate, Pose, TimeRequest, JoinLobby>;
 using ServerMessage = std::variant<Welcome, Refused, Joined, PlayerEntered, PlayerLeft, RoomChanged, Event, Instantiated,
-                                   Destroyed, Pose, TimeReply, Left, NickChanged>;
+                                   Destroyed, Pose, TimeReply, Left, NickChanged, RoomList>;
 
 constexpr std::uint8_t FirstServerKind = 64;
 

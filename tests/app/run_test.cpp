@@ -88,12 +88,41 @@ TEST_F(Game_run, BadScriptLinesAreReportedWithTheirNumber)
         {"key press hyperdrive\n", "script line 1: unknown key 'hyperdrive'"},
         {"expect text Coins \"35000$\n", "script line 1: unclosed quote"},
         {"toggle Mute maybe\n", "script line 1: toggle needs on or off"},
+        // Numbers that do not fit where they go, found before the run.
+        {"tilt 1e50 0 0\n", "script line 1: tilt needs three numbers"},
+        {"touch down 1e50 0\n", "script line 1: touch needs two numbers"},
+        {"wait 1\nslider Right_slider 1e39\n", "script line 2: slider needs a number, not '1e39'"},
+        {"dropdown Region 99999999999\n", "script line 1: dropdown needs a whole number, not '99999999999'"},
+        {"dropdown Region 1.5\n", "script line 1: dropdown needs a whole number"},
+        {"wait nan\n", "script line 1: wait needs seconds"},
+        {"wait inf\n", "script line 1: wait needs seconds"},
+        {"wait -2\n", "script line 1: wait needs seconds"},
+        {"slider Right_slider nan\n", "script line 1: slider needs a number"},
     };
     for (auto c : cases) {
         std::string error;
         EXPECT_EQ(ScriptRunner::FromText(c.text, error), nullptr) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+}
+
+TEST_F(Game_run, AReportOfBytesThatAreNotUtf8IsStillWritten)
+{
+    std::string script = Write("odd.txt", "wait scene Main_menu\nset Game_manager/Game_manager.Game_version_code 8\xff\n");
+    ASSERT_EQ(Run({"--script", script, "--report", (dir / "report.json").string()}), 0);
+    EXPECT_EQ(Report()["player"]["Game_version_code"], "8\xef\xbf\xbd");
+}
+
+TEST_F(Game_run, AScriptThatCannotBeReadStopsTheRunBeforeItStarts)
+{
+    std::filesystem::create_directories(dir / "scripts");
+    std::string error;
+    EXPECT_EQ(ScriptRunner::FromFile((dir / "scripts").string(), error), nullptr);
+    EXPECT_EQ(error, "cannot read the script " + (dir / "scripts").string() + ": it is a folder, not a file");
+    CommandLine options;
+    ASSERT_FALSE(CommandLine::Parse({"--headless", "--data-dir", dir.string(), "--script", (dir / "scripts").string()}, options));
+    HeadlessPlatform platform;
+    EXPECT_EQ(GameApp(options).Run(platform), 2);
 }
 
 TEST_F(Game_run, SceneFlagGoesThereOnceTheMenuIsOpen)

@@ -82,6 +82,36 @@ TEST_F(LifecycleTest, DestroyTakesChildrenAtTheEndOfTheFrame)
     EXPECT_TRUE(Engine::Get().world.objects().empty());
 }
 
+// Destroys another object at once from its Update, as a handler that closes a panel does.
+struct Closer : Component {
+    KV_COMPONENT(Closer)
+public:
+    GameObject* target = nullptr;
+    void Update() override
+    {
+        if (target) GameObject::DestroyImmediate(target);
+        target = nullptr;
+    }
+};
+
+TEST_F(LifecycleTest, DestroyImmediateDuringAFrameIsFinalAtOnceAndFreedAfterTheWalk)
+{
+    auto* closer = GameObject::Create("closer")->AddComponent<Closer>();
+    GameObject::Create("panel")->AddComponent<Recorder>();
+    Engine::Get().Tick(0.02f);
+    calls.clear();
+    // The panel's Update comes after the closer's in the same walk.
+    closer->target = GameObject::Find("panel");
+    Engine::Get().Tick(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"panel.FixedUpdate", "panel.OnDisable", "panel.OnDestroy"}));
+    EXPECT_EQ(GameObject::Find("panel"), nullptr);
+    EXPECT_EQ(Engine::Get().world.objects().size(), 1u) << "freed by the end of the frame";
+    // Outside a frame it is freed at once, as before.
+    GameObject* loose = GameObject::Create("loose");
+    GameObject::DestroyImmediate(loose);
+    EXPECT_EQ(Engine::Get().world.objects().size(), 1u);
+}
+
 TEST_F(LifecycleTest, DisabledComponentsGetNoUpdatesAndStartWaits)
 {
     GameObject* o = GameObject::Create("a");

@@ -98,3 +98,15 @@ TEST(Record, AFieldListWritesWhatTheHandWrittenWriterWritesAndReadsItBack)
     EXPECT_THROW(ReadRecord<Listed>(w.bytes()), RecordError);
     EXPECT_THROW(ReadRecord<Listed>(sample()), RecordError);
 }
+
+TEST(Record, AMismatchSaysWhichTypesDiffer)
+{
+    auto bytes = sample();
+    RecordReader r(bytes, "Sample");
+    try {
+        r.Float("Coins");
+        FAIL() << "read an int as a float";
+    } catch (const RecordError& e) {
+        EXPECT_STREQ(e.what(), "expected field Coins (float), found Coins (int)");
+    }
+}

@@ -201,3 +201,45 @@ TEST_F(Player_record, MuteSetsTheListenerVolumeToExactlyZeroOrOne)
     EXPECT_EQ(shots[0].clip, "Button_click");
     EXPECT_FLOAT_EQ(shots[1].volume, 0.1f);
 }
+
+TEST_F(Player_record, ARecordOfAnotherVersionNeverMovesWhereSavesGo)
+{
+    PlayerData odd;
+    odd.Coins = 777;
+    odd.Game_version_code = "9";
+    Write_file("playerInfo_8.dat", odd.Serialize());
+    Boot();
+    // Not read, as a file of another version is not; kept, not overwritten.
+    Expect_first_run_values(*Manager());
+    EXPECT_EQ(Manager()->Game_version_code, "8");
+    EXPECT_EQ(Files::Read(Data_path("playerInfo_8.dat.other-version")), odd.Serialize());
+    Manager()->Coins = 500;
+    Manager()->Save();
+    EXPECT_FALSE(Files::Exists(Data_path("playerInfo_9.dat")));
+    Restart();
+    Boot();
+    EXPECT_EQ(Manager()->Coins, 500);
+}
+
+TEST_F(Player_record, EveryDamagedSaveIsKept)
+{
+    const Files::Bytes first{1, 2, 3}, second{4, 5, 6};
+    for (const Files::Bytes& bytes : {first, second}) {
+        Write_file("playerInfo_8.dat", bytes);
+        Restart();
+        Boot();
+    }
+    EXPECT_EQ(Files::Read(Data_path("playerInfo_8.dat.damaged")), first);
+    EXPECT_EQ(Files::Read(Data_path("playerInfo_8.dat.damaged-2")), second);
+    EXPECT_EQ(Read_save().Coins, 35000);
+}
+
+TEST_F(Player_record, AFolderInPlaceOfTheSaveIsALogLineNotACrash)
+{
+    std::filesystem::create_directory(Data_path("playerInfo_8.dat"));
+    Boot();
+    Expect_first_run_values(*Manager());
+    EXPECT_TRUE(Log::Contains("Save failed: could not write " + Data_path("playerInfo_8.dat")));
+    Manager()->Load();  // nothing to read: changes nothing
+    EXPECT_EQ(Manager()->Coins, 35000);
+}

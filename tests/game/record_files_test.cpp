@@ -59,12 +59,18 @@ TEST(Record_files, AnOldSaveFileReadsAndWritesBackByteForByte)
 
 class Record_files_in_game : public Game_fixture {};
 
-TEST_F(Record_files_in_game, TheGameLoadsAnOldSaveFileAndSavesTheSameBytes)
+TEST_F(Record_files_in_game, TheGameLoadsAnOldSaveFileAndChangesOnlyWhatDoesNotFitIt)
 {
     Files::Bytes old = Fixture_file("playerInfo_8.dat");
     Write_file("playerInfo_8.dat", old);
     Boot();
-    EXPECT_EQ(Manager()->To_player_data(), Fixture_record());
+    // The fixture holds a negative token count and no challenge flags, which the game cannot
+    // use; everything else comes back as it was.
+    PlayerData expected = Fixture_record();
+    expected.Multiplayer_tokens = 0;
+    expected.Challenges_accomplished = {0, 0, 0};
+    EXPECT_EQ(Manager()->To_player_data(), expected);
     Manager()->Save();
-    EXPECT_EQ(*Files::Read(Data_path("playerInfo_8.dat")), old);
+    EXPECT_EQ(*Files::Read(Data_path("playerInfo_8.dat")), expected.Serialize());
+    EXPECT_EQ(*Files::Read(Data_path("playerInfo_8.dat.damaged")), old) << "the original is kept";
 }

@@ -3,6 +3,7 @@
 #include "app/Ui_driver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/Build_config.h"
 #include "game/Game_manager.h"
 #include "support/Game_fixture.h"
@@ -139,6 +140,9 @@ TEST_F(Main_menu, LinksOpenTheConfiguredPages)
     Open_menu();
     Click("Social_media_button");
     ASSERT_TRUE(Shown("Social_media_panel"));
+    // The links stand on a solid card over a dimmed menu, not on the menu showing through.
+    EXPECT_GE(GameObject::Find("Social_media_panel")->GetComponent<Image>()->renderColor().a, 0.6f);
+    EXPECT_FLOAT_EQ(GameObject::Find("Social_media_card")->GetComponent<Image>()->renderColor().a, 1);
     const Build_config& config = Build_config::Get();
     struct Case { const char* button; std::string url; } cases[] = {
         {"Facebook_button_Korvane", config.Facebook_korvane_url},
@@ -184,4 +188,14 @@ TEST_F(Main_menu, EveryThirdRaceStartBringsTheInterstitialOnTheTrackScreen)
         EXPECT_EQ(Manager()->Interstitial_ad_counter, c.shown ? 0 : c.counter);
         EXPECT_EQ(kv::GameObject::Find("Ad_card") != nullptr, c.shown);
     }
+}
+
+TEST_F(Main_menu, ShowsTheCoinBalanceAsItChanges)
+{
+    Open_menu();
+    auto coins = [] { return GameObject::Find("Coins_text")->GetComponent<kv::Text>()->text; };
+    EXPECT_EQ(coins(), "35000$");
+    Manager()->Coins = 1234;
+    Frames(1);
+    EXPECT_EQ(coins(), "1234$");
 }

@@ -26,7 +26,8 @@ std::vector<ClientMessage> everyClientMessage()
                                                   std::vector<std::int32_t>{1, 2}}},
             Instantiate{9, object},
             Pose{4, 12.5, {1, 2, 3}, {0, 0, 0, 1}, {0, 0, 30}},
-            TimeRequest{1234.5}};
+            TimeRequest{1234.5},
+            JoinLobby{{"Custom_room_lobby", Lobby::Sql}}};
 }
 
 std::vector<ServerMessage> everyServerMessage()
@@ -45,7 +46,8 @@ std::vector<ServerMessage> everyServerMessage()
             Pose{5, 1.0, {1, 1, 1}, {0, 1, 0, 0}, {2, 0, 0}},
             TimeReply{1.0, 2.0},
             Left{},
-            NickChanged{{2, "Bo (Rank 2)"}}};
+            NickChanged{{2, "Bo (Rank 2)"}},
+            RoomList{{{"Room-1", 1, 2, true, {{"Map_code", std::int32_t{5}}}}, {"Room-2", 2, 2, false, {}}}}};
 }
 
 template <class M>

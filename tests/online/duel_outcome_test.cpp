@@ -4,6 +4,7 @@
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "race/Bike_network.h"
 #include "race/Finished_panel_script.h"
 #include "race/Room_events.h"
 #include "support/Lap_race.h"
@@ -173,4 +174,20 @@ TEST_F(Duel, TheResultsPanelPaysTheDuelsResultWhenItsLineIsDue)
         EXPECT_EQ(panel->Finished_bonus->text, c.bonus);
         EXPECT_EQ(Manager()->Coins, coins + c.coins) << "paid once";
     }
+}
+
+TEST_F(Duel, AStartWithTheOpponentAlreadyGoneCostsOnlyTheToken)
+{
+    // No room here: the start finds fewer than two players.
+    Open_race(false, true);
+    Manager()->Multiplayer_rank = 4;
+    Manager()->Multiplayer_points = 200;
+    sdk::EventData start;
+    start.Code = Room_events::Start;
+    bike->GetComponent<Bike_network>()->OnEvent(start);
+    EXPECT_EQ(gauge->versus_text->text, "Player 2 left");
+    EXPECT_EQ(Manager()->Multiplayer_tokens, 2);
+    EXPECT_EQ(Manager()->Multiplayer_losses, 0);
+    EXPECT_EQ(Manager()->Multiplayer_points, 200);
+    EXPECT_EQ(Manager()->Multiplayer_rank, 4);
 }

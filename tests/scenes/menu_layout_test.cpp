@@ -94,13 +94,16 @@ TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
     const std::string scenes[] = {Scene_names::Main_menu, Scene_names::Select_track, Scene_names::Customize_bike,
                                   Scene_names::Loot_box_scene, Scene_names::Challenges, Scene_names::Launcher,
                                   Scene_names::Leaderboards};
-    for (const std::string& scene : scenes)
-        for (auto shape : shapes) {
+    for (auto shape : shapes) {
+        // One run per shape, going from screen to screen as a player would.
+        Restart();
+        Screen::SetSize(shape.w, shape.h);
+        Boot();
+        ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
+        // Held for the run, as a window's renderer holds them, so the fonts are baked once.
+        auto regular = Font::Default(false), bold = Font::Default(true);
+        for (const std::string& scene : scenes) {
             std::string where = scene + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
-            Restart();
-            Screen::SetSize(shape.w, shape.h);
-            Boot();
-            ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
             Manager()->Scene_name_to_loader = scene;
             SceneManager::LoadScene(Scene_names::Loading_screen);
             Frames(1);
@@ -118,6 +121,7 @@ TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
                 Frames(2);
             }
         }
+    }
 }
 
 TEST_F(Menu_layout, TheLoadingScreenTitleStandsOnAClearSky)

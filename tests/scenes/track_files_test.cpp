@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "scenes/track/Track_data.h"
+#include "support/Capped_child.h"
 #include "support/Game_fixture.h"
 
 using nlohmann::json;
@@ -122,7 +123,7 @@ TEST(Track_files, MissingFileIsRefused)
 {
     Track_load_result r = Load_track_file("/nonexistent/Track_9.json");
     EXPECT_FALSE(r.track);
-    EXPECT_EQ(r.error, "/nonexistent/Track_9.json: (file): cannot be read");
+    EXPECT_EQ(r.error, "/nonexistent/Track_9.json: (file): cannot be read: No such file or directory");
 }
 
 class Refused_track : public Game_fixture {};
@@ -148,4 +149,107 @@ TEST_F(Refused_track, SceneKeepsACameraAndShowsTheMessage)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetComponent<kv::Text>()->text.rfind(expected, 0), 0u);
     EXPECT_EQ(kv::GameObject::FindWithTag("Road"), nullptr);
+}
+
+namespace {
+
+// A ring of `count` points and the given radius: within the world, but as many points and as
+// long a line as asked.
+json Ring(int count, float radius)
+{
+    json points = json::array();
+    for (int i = 0; i < count; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+        points.push_back({radius * std::sin(a), radius * std::cos(a), 0});
+    }
+    return points;
+}
+
+json Copies(const json& entry, int n) { return json(std::vector<json>(static_cast<size_t>(n), entry)); }
+
+// JSON has no infinity, but a number too large for a double reads as one.
+const char* const Infinity = "<infinity>";
+std::string Text_of(const json& j)
+{
+    std::string text = j.dump();
+    for (size_t at; (at = text.find("\"<infinity>\"")) != std::string::npos;) text.replace(at, 12, "1e400");
+    return text;
+}
+
+// Each of these once hung the builder, exhausted memory or was raced at a silly value.
+const struct Hostile {
+    const char* what;
+    std::function<void(json&)> spoil;
+    const char* message;
+} hostile_tracks[] = {
+    {"a point past float range", [](json& j) { j["centre_line"][2][0] = 1e39; }, "centre_line[2]: must be a finite number"},
+    {"a point at infinity", [](json& j) { j["centre_line"][2][1] = Infinity; }, "(file): not valid JSON"},
+    {"a point far outside the world", [](json& j) { j["centre_line"][2][0] = 1e30; }, "centre_line[2]: must be from -2000 to 2000"},
+    {"an elevation of a kilometre", [](json& j) { j["centre_line"][2][2] = 1000; }, "centre_line[2]: must be from -500 to 500"},
+    {"a 20 km square", [](json& j) { j["centre_line"] = Points({{0, 0, 0}, {20000, 0, 0}, {20000, 20000, 0}, {0, 20000, 0}}); },
+     "centre_line[1]: must be from -2000 to 2000"},
+    {"100k centre-line points", [](json& j) { j["centre_line"] = Ring(100000, 1500); }, "centre_line: has 100000 points; at most 1000"},
+    {"a line longer than 10 km", [](json& j) { j["centre_line"] = Ring(900, 1800); }, "centre_line: runs 11297 m through its points; at most 10000 m"},
+    {"land wider than 2.5 km", [](json& j) { j["centre_line"] = Ring(200, 1000); j["terrain"]["margin"] = 300; },
+     "terrain.margin: the land would be 2600 m by 2600 m"},
+    {"difficulty past an int", [](json& j) { j["difficulty"] = 4294967297ull; }, "difficulty: must be from 1 to 5, is 4294967297"},
+    {"a negative seed", [](json& j) { j["scenery"] = {{{"kind", "rocks"}, {"count", 3}, {"seed", -5}}}; },
+     "scenery[0].seed: must be from 0 to 2147483647, is -5"},
+    {"a seed past an int", [](json& j) { j["scenery"] = {{{"kind", "rocks"}, {"count", 3}, {"seed", 1e10}}}; },
+     "scenery[0].seed: expected a whole number"},
+    {"a finish at 1e30", [](json& j) { j["start"]["finish"] = 1e30; }, "start.finish: must be from -10000 to 10000"},
+    {"a ramp at 1e30", [](json& j) { j["ramps"] = {{{"at", 1e30}}}; }, "ramps[0].at: must be from -10000 to 10000"},
+    {"an obstacle at 1e30", [](json& j) { j["obstacles"] = {{{"kind", "tyres"}, {"at", 1e30}, {"offset", 0}}}; },
+     "obstacles[0].at: must be from -10000 to 10000"},
+    {"an obstacle off in the land", [](json& j) { j["obstacles"] = {{{"kind", "tyres"}, {"at", 10}, {"offset", 500}}}; },
+     "obstacles[0].offset: must be from -100 to 100"},
+    {"houses up to 1e30", [](json& j) { j["scenery"] = {{{"kind", "houses"}, {"from", 0}, {"to", 1e30}}}; },
+     "scenery[0].to: must be from -10000 to 10000"},
+    {"a lake at infinity", [](json& j) { j["scenery"] = {{{"kind", "lake"}, {"centre", {1e39, 0}}, {"radius", 20}, {"level", 0}}}; },
+     "scenery[0].centre: must be a finite number"},
+    {"200k scenery entries", [](json& j) { j["scenery"] = Copies({{"kind", "sea"}, {"level", 0}}, 200000); },
+     "scenery: has 200000 entries; at most 64"},
+    {"too many trees together", [](json& j) { j["scenery"] = Copies({{"kind", "rocks"}, {"count", 5000}}, 5); },
+     "scenery: places about 25000 trees, rocks, houses and fence panels; at most 20000"},
+    {"200k checkpoints", [](json& j) { j["checkpoints"] = {{"at", std::vector<float>(200000, 50.0f)}}; },
+     "checkpoints.at: has 200000 distances; at most 500"},
+    {"100k obstacles", [](json& j) { j["obstacles"] = Copies({{"kind", "cones"}, {"at", 10}, {"offset", 0}}, 100000); },
+     "obstacles: has 100000 obstacles; at most 200"},
+};
+
+}  // namespace
+
+TEST(Track_files, NumbersPastTheLimitsAreRefusedBeforeAnythingIsBuilt)
+{
+    for (const Hostile& c : hostile_tracks) {
+        SCOPED_TRACE(c.what);
+        json j = Valid_track();
+        c.spoil(j);
+        Track_load_result r = Parse_track_json(Text_of(j), "bad.json");
+        EXPECT_FALSE(r.track);
+        EXPECT_EQ(r.error.rfind(std::string("bad.json: ") + c.message, 0), 0u) << r.error;
+    }
+}
+
+TEST_F(Refused_track, HostileFilesAreRefusedWithinMemoryAndTimeCaps)
+{
+    std::filesystem::path assets = Data_path("assets");
+    std::filesystem::create_directories(assets / "tracks");
+    kv::Application::SetAssetsPath(assets.string());
+    const std::string file = (assets / "tracks" / "Track_3.json").string();
+    for (const Hostile& c : hostile_tracks) {
+        SCOPED_TRACE(c.what);
+        json j = Valid_track();
+        c.spoil(j);
+        std::ofstream(file) << Text_of(j);
+        Capped_result r = Run_capped([&] {
+            kv::Engine::Get().LoadSceneNow("Track_3");
+            Frames(1);
+            const std::string refusal = "Track refused: " + file + ": " + c.message;
+            for (const std::string& line : kv::Log::Lines())
+                if (line.rfind(refusal, 0) == 0) return 0;
+            return 1;
+        });
+        EXPECT_TRUE(r.exited && r.code == 0) << r.describe();
+    }
 }

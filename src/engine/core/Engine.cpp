@@ -33,6 +33,8 @@ void Engine::Tick(float realDelta)
     ++time.frameCount;
 
     input.beginFrame();
+    // Objects destroyed at once during the frame are freed at its end, once nothing walks them.
+    world.holdFrees();
     world.runPendingStarts();
 
     // Fixed steps catch up with game time, within a hair of rounding.
@@ -55,7 +57,7 @@ void Engine::Tick(float realDelta)
     gui.shown.swap(gui.building);
 
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->endOfFrame();
-    world.flushDestroyed();
+    world.releaseFrees();
     scenes.endOfFrame(realDelta);
 }
 

@@ -105,7 +105,8 @@ private:
     void onParentChanged();
     void cacheActiveInHierarchy() const;
     // Every object's cached activeInHierarchy is stale after any activation, re-parenting or
-    // destruction; such changes are rare next to the look-ups each frame makes.
+    // destruction; such changes are rare next to the look-ups each frame makes. Process-wide
+    // and only growing, so it may outlive an engine: no new object holds a stamp from before.
     static void hierarchyChanged() { ++hierarchyStamp_; }
     static inline std::uint64_t hierarchyStamp_ = 1;
 

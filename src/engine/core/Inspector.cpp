@@ -1,6 +1,8 @@
 #include "engine/core/Inspector.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -152,13 +154,15 @@ std::optional<std::string> ParseField(const FieldRef& ref, std::string_view text
     if (auto* p = std::get_if<Color32*>(&ref)) {
         auto v = parseTuple(text, 4);
         if (!v) return bad("a colour (r, g, b, a)");
-        auto byte = [](float f) { return static_cast<std::uint8_t>(f < 0 ? 0 : (f > 255 ? 255 : f)); };
+        auto byte = [](float f) { return static_cast<std::uint8_t>(!(f > 0) ? 0 : (f > 255 ? 255 : f)); };
         **p = {byte((*v)[0]), byte((*v)[1]), byte((*v)[2]), byte((*v)[3])};
         return std::nullopt;
     }
     if (auto* p = std::get_if<std::vector<int>*>(&ref)) {
         auto v = parseTuple(text, 0);
-        if (!v) return bad("a list of integers");
+        // Whole numbers an int can hold; anything else would be cast out of range.
+        if (!v || !std::all_of(v->begin(), v->end(), [](float f) { return f == std::trunc(f) && std::fabs(f) < 2147483520.0f; }))
+            return bad("a list of integers");
         (*p)->assign(v->begin(), v->end());
         return std::nullopt;
     }

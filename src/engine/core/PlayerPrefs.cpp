@@ -1,5 +1,9 @@
 #include "engine/core/PlayerPrefs.h"
 
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -16,17 +20,41 @@ static PlayerPrefsState& state()
     PlayerPrefsState& s = Engine::Get().prefs;
     if (s.loaded) return s;
     s.loaded = true;
-    auto bytes = Files::Read(prefsPath());
-    if (!bytes) return s;
-    auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const std::string path = prefsPath();
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) return s;
+    std::string why;
+    auto bytes = Files::Read(path, &why);
+    nlohmann::json json;
+    if (bytes) json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    else why = "cannot be read: " + why;
     if (!json.is_object()) {
-        Log::Write("Stored settings could not be read; starting with none");
+        // Kept aside: the next change would otherwise write over it.
+        auto aside = Files::SetAside(path, ".damaged");
+        Log::Write("Stored settings " + path + " could not be read" + (bytes ? "" : " (" + why + ")") +
+                   (aside ? "; kept as " + *aside : "; could not move it aside") + "; starting with none");
         return s;
     }
     for (auto& [key, v] : json.items()) {
-        if (v.is_number_integer()) s.values[key] = v.get<int>();
-        else if (v.is_number()) s.values[key] = v.get<float>();
-        else if (v.is_string()) s.values[key] = v.get<std::string>();
+        if (v.is_number_integer()) {
+            // Wider than an int: refused rather than wrapped.
+            if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                       : v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                             v.get<std::int64_t>() > std::numeric_limits<int>::max()) {
+                Log::Write("Stored setting " + key + ": " + v.dump() + " is too large for a whole number; ignored");
+                continue;
+            }
+            s.values[key] = v.get<int>();
+        } else if (v.is_number()) {
+            double d = v.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+                Log::Write("Stored setting " + key + ": " + v.dump() + " is too large for a number; ignored");
+                continue;
+            }
+            s.values[key] = static_cast<float>(d);
+        } else if (v.is_string()) {
+            s.values[key] = v.get<std::string>();
+        }
     }
     return s;
 }
@@ -57,7 +85,7 @@ void PlayerPrefs::Save()
 {
     nlohmann::json json = nlohmann::json::object();
     for (auto& entry : state().values) std::visit([&](auto& x) { json[entry.first] = x; }, entry.second);
-    std::string text = json.dump(2);
+    std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!Files::WriteAtomically(prefsPath(), std::vector<unsigned char>(text.begin(), text.end())))
         Log::Write("Stored settings could not be written to " + prefsPath());
 }

@@ -97,12 +97,26 @@ size_t RecordReader::count(size_t elementSize)
     return n;
 }
 
+static std::string typeName(FieldType type)
+{
+    switch (type) {
+        case FieldType::Int: return "int";
+        case FieldType::Float: return "float";
+        case FieldType::Bool: return "bool";
+        case FieldType::String: return "string";
+        case FieldType::IntArray: return "int array";
+        case FieldType::FloatArray: return "float array";
+    }
+    return "unknown type " + std::to_string(static_cast<int>(type));
+}
+
 void RecordReader::expect(std::string_view name, FieldType type)
 {
     auto got = static_cast<FieldType>(*take(1));
     std::string gotName = text();
     if (got != type || gotName != name)
-        throw RecordError("expected field " + std::string(name) + ", found " + gotName);
+        throw RecordError("expected field " + std::string(name) + " (" + typeName(type) + "), found " + gotName + " (" +
+                          typeName(got) + ")");
 }
 
 static float bitsFloat(std::uint32_t u)
@@ -178,7 +192,8 @@ std::string RecordReader::ToJson(const std::vector<unsigned char>& bytes)
     nlohmann::ordered_json out;
     out["type"] = r.type_;
     out["fields"] = fields;
-    return out.dump(2);
+    // Names and texts are raw bytes; a file that is not UTF-8 still prints, with U+FFFD in place.
+    return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace kv

@@ -182,15 +182,17 @@ const std::vector<Component*>& World::liveComponents() const
     return live_;
 }
 
-void World::forEachLiveComponent(const std::function<void(Component&)>& call) const
+void World::forEachLiveComponent(const std::function<void(Component&)>& call)
 {
     // A copy: a hook may add, start or remove components, which remakes the list.
     const std::vector<Component*> snapshot = liveComponents();
+    holdFrees();
     for (Component* c : snapshot) {
         // A previous call may have disabled or destroyed it.
         if (c->destroyed_ || !c->enabled_ || !c->gameObject()->activeInHierarchy()) continue;
         call(*c);
     }
+    releaseFrees();
 }
 
 void World::collectTree(GameObject* object, std::vector<GameObject*>& out)
@@ -225,7 +227,12 @@ void World::markDestroyed(GameObject* object)
 void World::destroyNow(GameObject* object)
 {
     markDestroyed(object);
-    flushDestroyed();
+    if (holdFrees_ == 0) flushDestroyed();
+}
+
+void World::releaseFrees()
+{
+    if (--holdFrees_ == 0) flushDestroyed();
 }
 
 void World::flushDestroyed()

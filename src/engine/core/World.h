@@ -24,8 +24,12 @@ public:
 
     GameObject* create(std::string name, Transform* parent);
     void markDestroyed(GameObject* object);
+    // Destroys at once; while frees are held the memory waits for the release, so a frame
+    // or a walk that still holds the object's pointer never reads freed memory.
     void destroyNow(GameObject* object);
     void flushDestroyed();
+    void holdFrees() { ++holdFrees_; }
+    void releaseFrees();
     // Removes every object not kept across loads.
     void unloadScene();
 
@@ -43,7 +47,7 @@ public:
     // frames and made again only after something was added, removed, started, enabled,
     // disabled, activated or deactivated.
     const std::vector<Component*>& liveComponents() const;
-    void forEachLiveComponent(const std::function<void(Component&)>& call) const;
+    void forEachLiveComponent(const std::function<void(Component&)>& call);
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Something that decides which components run has changed (a re-parenting, say).
@@ -88,6 +92,7 @@ private:
     std::uint64_t version_ = 1;
     bool hasDestroyed_ = false;
     int buildDepth_ = 0;
+    int holdFrees_ = 0;
 };
 
 }  // namespace kv

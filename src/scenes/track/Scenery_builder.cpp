@@ -110,7 +110,10 @@ struct Placer {
         const Color roofs[] = {{0.55f, 0.22f, 0.16f}, {0.30f, 0.30f, 0.34f}, {0.42f, 0.28f, 0.20f}};
         const float outer = Road_half_extent(t.road_width, t.verge);
         for (float side : Sides(s.side)) {
-            for (float d = s.from; d < To(s); d += s.spacing * u(0.85f, 1.15f)) {
+            // Counted as well: a float step that stops advancing must never keep the loop going.
+            const int most = static_cast<int>(std::ceil((To(s) - s.from) / (s.spacing * 0.85f))) + 1;
+            float d = s.from;
+            for (int k = 0; k < most && d < To(s); ++k, d += s.spacing * u(0.85f, 1.15f)) {
                 Line_sample p = line.At(t.finish + d);
                 float w = u(8, 11), depth = u(9, 13), h = u(4.5f, 6.5f);
                 float off = outer + s.offset + w / 2;
@@ -134,7 +137,9 @@ struct Placer {
             Vector3 chunk_start;
             float chunk_length = 0;
             bool open = false;
-            for (float d = s.from; d + panel <= To(s) + 0.01f; d += panel) {
+            const int most = static_cast<int>(std::ceil((To(s) - s.from) / panel)) + 1;
+            float d = s.from;
+            for (int k = 0; k < most && d + panel <= To(s) + 0.01f; ++k, d += panel) {
                 Line_sample a = line.At(t.finish + d), b = line.At(t.finish + d + panel);
                 Vector3 pa = a.position + a.right * (side * (outer + s.offset)), pb = b.position + b.right * (side * (outer + s.offset));
                 bool clear = roads.Edge_distance(pa.x, pa.z) > s.offset - 0.5f && !In_lake(pa.x, pa.z, 2);

@@ -1,9 +1,13 @@
 #include "scenes/track/Track_data.h"
 
-#include <fstream>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Files.h"
+#include "scenes/track/Track_limits.h"
 #include "scenes/track/Track_shape.h"
 
 using nlohmann::json;
@@ -52,10 +56,14 @@ public:
     {
         const json& v = at(key);
         if (!v.is_number_integer()) throw Field_error{field(key), "expected a whole number, found " + Type_name(v)};
-        int i = v.get<int>();
-        if (i < lo || i > hi) throw Field_error{field(key), "must be from " + std::to_string(lo) + " to " + std::to_string(hi)};
-        return i;
+        // Compared at full width: a number past an int's range must not wrap into it.
+        const bool huge = v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        const std::int64_t i = huge ? 0 : v.get<std::int64_t>();
+        if (huge || i < lo || i > hi)
+            throw Field_error{field(key), "must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", is " + v.dump()};
+        return static_cast<int>(i);
     }
+    int integer_in(const char* key, int lo, int hi, int fallback) const { return has(key) ? integer_in(key, lo, hi) : fallback; }
     std::string text(const char* key) const
     {
         const json& v = at(key);
@@ -82,7 +90,10 @@ public:
     static float As_number(const json& v, const std::string& field)
     {
         if (!v.is_number()) throw Field_error{field, "expected a number, found " + Type_name(v)};
-        return v.get<float>();
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            throw Field_error{field, "must be a finite number, is " + v.dump()};
+        return static_cast<float>(d);
     }
     static float In_range(float v, float lo, float hi, const std::string& field)
     {
@@ -107,14 +118,28 @@ public:
         if (!v.is_array()) throw Field_error{field, "expected an array of [x, z, y] points, found " + Type_name(v)};
         if (v.size() < minimum)
             throw Field_error{field, "needs at least " + std::to_string(minimum) + " points, has " + std::to_string(v.size())};
+        Count(v, Track_limits::Line_points, field, "points");
         std::vector<kv::Vector3> out;
+        float length = 0;
         for (size_t i = 0; i < v.size(); ++i) {
             std::string f = field + "[" + std::to_string(i) + "]";
             const json& p = v[i];
             if (!p.is_array() || p.size() != 3) throw Field_error{f, "expected a point [x, z, y]"};
-            out.push_back({As_number(p[0], f), As_number(p[2], f), As_number(p[1], f)});
+            using Track_limits::World, Track_limits::Height;
+            out.push_back({In_range(As_number(p[0], f), -World, World, f), In_range(As_number(p[2], f), -Height, Height, f),
+                           In_range(As_number(p[1], f), -World, World, f)});
+            if (i > 0) length += (out[i] - out[i - 1]).magnitude();
         }
+        // The curve through the points is about as long as the straight line through them.
+        if (length > Track_limits::Line_length)
+            throw Field_error{field, "runs " + std::to_string(static_cast<long>(length)) + " m through its points; at most " +
+                                         std::to_string(static_cast<long>(Track_limits::Line_length)) + " m"};
         return out;
+    }
+    static void Count(const json& list, size_t most, const std::string& field, const char* what)
+    {
+        if (list.size() > most)
+            throw Field_error{field, "has " + std::to_string(list.size()) + " " + what + "; at most " + std::to_string(most)};
     }
 
 private:
@@ -127,13 +152,17 @@ Sky_colors Read_sky(const Reader& r)
     return {r.color("top"), r.color("horizon"), r.color("ground")};
 }
 
+// Distances along the line stay within a lap either way of the finish.
+constexpr float Along = Track_limits::Line_length;
+
 void Read_scenery(Track_data& t, const json& list)
 {
+    Reader::Count(list, Track_limits::Scenery, "scenery", "entries");
     for (size_t i = 0; i < list.size(); ++i) {
         Reader r(list[i], "scenery[" + std::to_string(i) + "]");
         Scenery_data s;
         s.kind = r.text("kind");
-        s.seed = static_cast<unsigned>(r.number("seed", static_cast<float>(i + 1)));
+        s.seed = static_cast<unsigned>(r.integer_in("seed", 0, std::numeric_limits<int>::max(), static_cast<int>(i + 1)));
         if (r.has("color")) {
             s.color = r.color("color");
             s.has_color = true;
@@ -154,23 +183,67 @@ void Read_scenery(Track_data& t, const json& list)
                 throw Field_error{r.field("side"), "must be \"left\", \"right\" or \"both\", is \"" + s.side + "\""};
             s.offset = r.number_in("offset", 0, 500, s.kind == "houses" ? 14.0f : 3.0f);
             s.spacing = r.number_in("spacing", 8, 1000, 30);
-            s.from = r.number("from", 0);
-            s.to = r.number("to", -1);
-            s.at = r.number("at", 0);
+            s.from = r.number_in("from", -Along, Along, 0);
+            s.to = r.number_in("to", -Along, Along, -1);
+            s.at = r.number_in("at", -Along, Along, 0);
         } else if (s.kind == "lake") {
             const json& c = r.at("centre");
             if (!c.is_array() || c.size() != 2) throw Field_error{r.field("centre"), "expected a position [x, z]"};
-            s.centre = {Reader::As_number(c[0], r.field("centre")), Reader::As_number(c[1], r.field("centre"))};
+            using Track_limits::World;
+            s.centre = {Reader::In_range(Reader::As_number(c[0], r.field("centre")), -World, World, r.field("centre")),
+                        Reader::In_range(Reader::As_number(c[1], r.field("centre")), -World, World, r.field("centre"))};
             s.radius = r.number_in("radius", 5, 1000);
-            s.level = r.number("level");
+            s.level = r.number_in("level", -Track_limits::Height, Track_limits::Height);
         } else if (s.kind == "sea") {
-            s.level = r.number("level");
+            s.level = r.number_in("level", -Track_limits::Height, Track_limits::Height);
         } else {
             throw Field_error{r.field("kind"), "unknown scenery kind \"" + s.kind +
                                                    "\" (trees, rocks, houses, fence, grandstand, lake, sea)"};
         }
         t.scenery.push_back(s);
     }
+}
+
+float Polyline_length(const std::vector<kv::Vector3>& points, bool closed)
+{
+    float length = 0;
+    for (size_t i = 1; i < points.size(); ++i) length += (points[i] - points[i - 1]).magnitude();
+    if (closed && points.size() > 1) length += (points.front() - points.back()).magnitude();
+    return length;
+}
+
+std::string Metres(float v) { return std::to_string(static_cast<long>(std::lround(v))) + " m"; }
+
+// The land covers every road and its margin; its grid grows with the square of its size.
+void Check_land(const Track_data& t)
+{
+    kv::Vector2 lo{Track_limits::World, Track_limits::World}, hi{-Track_limits::World, -Track_limits::World};
+    auto take = [&](const std::vector<kv::Vector3>& points) {
+        for (const kv::Vector3& p : points) lo = {std::min(lo.x, p.x), std::min(lo.y, p.z)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.z)};
+    };
+    take(t.centre_line);
+    for (const Open_road& r : t.roads) take(r.points);
+    float width = hi.x - lo.x + 2 * t.margin, depth = hi.y - lo.y + 2 * t.margin;
+    if (width > Track_limits::Land || depth > Track_limits::Land)
+        throw Field_error{"terrain.margin", "the land would be " + Metres(width) + " by " + Metres(depth) +
+                                                " (the roads and this margin around them); at most " + Metres(Track_limits::Land) + " each way"};
+}
+
+// Counted in whole numbers before the builder places anything.
+void Check_props(const Track_data& t)
+{
+    const float lap = Polyline_length(t.centre_line, true) * 1.5f;  // the curve runs a little longer than its points
+    long props = 0;
+    for (const Scenery_data& s : t.scenery) {
+        const long sides = s.side == "both" ? 2 : 1;
+        const float span = std::max(0.0f, (s.to < 0 ? lap : s.to) - s.from);
+        if (s.kind == "trees" || s.kind == "rocks") props += s.count;
+        else if (s.kind == "houses") props += sides * static_cast<long>(std::ceil(span / (s.spacing * 0.85f)));
+        else if (s.kind == "fence") props += sides * static_cast<long>(std::ceil(span / 3.0f));
+    }
+    if (props > Track_limits::Props)
+        throw Field_error{"scenery", "places about " + std::to_string(props) + " trees, rocks, houses and fence panels; at most " +
+                                         std::to_string(Track_limits::Props)};
 }
 
 Track_data Read_track(const json& root, const std::string& file)
@@ -190,7 +263,7 @@ Track_data Read_track(const json& root, const std::string& file)
     t.kerb_radius = road.number_in("kerb_radius", 0, 1000, 60);
 
     Reader start = top.object("start");
-    t.finish = start.number("finish", 0);
+    t.finish = start.number_in("finish", -Along, Along, 0);
     t.spawn_behind = start.number_in("spawn_behind", 1, 100);
     t.gantry = start.number_in("gantry", -100, 100, 0);
 
@@ -201,6 +274,7 @@ Track_data Read_track(const json& root, const std::string& file)
         } else {
             const json& at = cp.array("at");
             if (at.empty()) throw Field_error{cp.field("at"), "needs at least one distance"};
+            Reader::Count(at, Track_limits::Checkpoints, cp.field("at"), "distances");
             for (size_t i = 0; i < at.size(); ++i)
                 t.checkpoint_at.push_back(Reader::As_number(at[i], cp.field("at") + "[" + std::to_string(i) + "]"));
         }
@@ -218,7 +292,7 @@ Track_data Read_track(const json& root, const std::string& file)
     t.noise = terrain.number_in("noise", 0, 20, 1);
     t.hills = terrain.number_in("hills", 0, 200, 0);
     t.margin = terrain.number_in("margin", 80, 1000, 150);
-    t.edge_height = terrain.number("edge_height", -1);
+    t.edge_height = terrain.number_in("edge_height", -Track_limits::Height, Track_limits::Height, -1);
 
     Reader sky = top.object("sky");
     t.sky_day = Read_sky(sky.object("day"));
@@ -229,7 +303,7 @@ Track_data Read_track(const json& root, const std::string& file)
     if (sky.has("sun")) {
         Reader sun = sky.object("sun");
         t.sun_pitch = sun.number_in("pitch", 5, 90, 45);
-        t.sun_yaw = sun.number("yaw", 30);
+        t.sun_yaw = sun.number_in("yaw", -360, 360, 30);
         t.sun_intensity = sun.number_in("intensity", 0, 4, 1);
         if (sun.has("color")) t.sun_color = sun.color("color");
     }
@@ -242,6 +316,7 @@ Track_data Read_track(const json& root, const std::string& file)
 
     if (top.has("roads")) {
         const json& roads = top.array("roads");
+        Reader::Count(roads, Track_limits::Roads, "roads", "roads");
         for (size_t i = 0; i < roads.size(); ++i) {
             Reader r(roads[i], "roads[" + std::to_string(i) + "]");
             Open_road o;
@@ -252,26 +327,30 @@ Track_data Read_track(const json& root, const std::string& file)
     }
     if (top.has("ramps")) {
         const json& ramps = top.array("ramps");
+        Reader::Count(ramps, Track_limits::Ramps, "ramps", "ramps");
         for (size_t i = 0; i < ramps.size(); ++i) {
             Reader r(ramps[i], "ramps[" + std::to_string(i) + "]");
-            t.ramps.push_back({r.number("at"), r.number_in("length", 4, 60, 12), r.number_in("height", 0.2f, 6, 1.5f)});
+            t.ramps.push_back({r.number_in("at", -Along, Along), r.number_in("length", 4, 60, 12), r.number_in("height", 0.2f, 6, 1.5f)});
         }
     }
     if (top.has("obstacles")) {
         const json& obstacles = top.array("obstacles");
+        Reader::Count(obstacles, Track_limits::Obstacles, "obstacles", "obstacles");
         for (size_t i = 0; i < obstacles.size(); ++i) {
             Reader r(obstacles[i], "obstacles[" + std::to_string(i) + "]");
             Obstacle_data o;
             o.kind = r.text("kind");
             if (o.kind != "tyres" && o.kind != "barrier" && o.kind != "cones")
                 throw Field_error{r.field("kind"), "must be \"tyres\", \"barrier\" or \"cones\", is \"" + o.kind + "\""};
-            o.at = r.number("at");
-            o.offset = r.number("offset");
+            o.at = r.number_in("at", -Along, Along);
+            o.offset = r.number_in("offset", -Track_limits::Offset, Track_limits::Offset);
             o.length = r.number_in("length", 1, 100, 4);
             t.obstacles.push_back(o);
         }
     }
     if (top.has("scenery")) Read_scenery(t, top.array("scenery"));
+    Check_land(t);
+    Check_props(t);
     return t;
 }
 
@@ -282,7 +361,7 @@ Track_load_result Parse_track_json(const std::string& text, const std::string& f
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
         return {std::nullopt, file + ": (file): not valid JSON: " + e.what()};
     }
     try {
@@ -296,9 +375,8 @@ Track_load_result Parse_track_json(const std::string& text, const std::string& f
 
 Track_load_result Load_track_file(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path + ": (file): cannot be read"};
-    std::stringstream s;
-    s << in.rdbuf();
-    return Parse_track_json(s.str(), path);
+    std::string why;
+    auto bytes = kv::Files::Read(path, &why);
+    if (!bytes) return {std::nullopt, path + ": (file): cannot be read: " + why};
+    return Parse_track_json(std::string(bytes->begin(), bytes->end()), path);
 }

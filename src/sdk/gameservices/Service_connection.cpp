@@ -57,6 +57,7 @@ Service_connection::Answer Service_connection::Call(const std::string& method, c
     client.set_connection_timeout(configuration_.timeout_seconds);
     client.set_read_timeout(configuration_.timeout_seconds);
     client.set_write_timeout(configuration_.timeout_seconds);
+    client.set_tcp_nodelay(true);
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
     httplib::Result result = method == "GET"      ? client.Get(path, headers)

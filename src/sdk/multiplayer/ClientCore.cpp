@@ -128,6 +128,8 @@ void ClientCore::lost(DisconnectCause cause)
     bool wasInRoom = room != nullptr;
     state = State::Disconnected;
     region.clear();
+    lobbyWanted = inLobby = false;
+    roomList.clear();
     pendingRequest_ = 0;
     stopHost();
     if (wasInRoom) leftRoom();
@@ -311,6 +313,9 @@ void ClientCore::dropRefusedObject(const std::string& why)
 void ClientCore::on(net::Joined& m)
 {
     pendingRequest_ = 0;
+    // The server lets a client that joins a room out of its lobby.
+    lobbyWanted = inLobby = false;
+    roomList.clear();
     room.reset(new Room(&api));
     room->name_ = m.room.name;
     room->maxPlayers_ = m.room.spec.maxPlayers;
@@ -426,6 +431,19 @@ void ClientCore::on(net::NickChanged& m)
     if (!room) return;
     for (auto& p : room->players_)
         if (p.ActorNumber == m.player.actor) p.NickName = m.player.nick;
+}
+
+void ClientCore::on(net::RoomList& m)
+{
+    if (!lobbyWanted && !inLobby) return;
+    roomList.clear();
+    for (auto& r : m.rooms) roomList.push_back({r.name, r.players, r.maxPlayers, r.open, std::move(r.properties)});
+    if (lobbyWanted) {
+        lobbyWanted = false;
+        inLobby = true;
+        toTargets([](RoomCallbacks& t) { t.OnJoinedLobby(); });
+    }
+    toTargets([this](RoomCallbacks& t) { t.OnRoomListUpdate(roomList); });
 }
 
 void ClientCore::refreshPlayers()

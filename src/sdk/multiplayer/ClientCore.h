@@ -67,6 +67,9 @@ public:
     std::vector<RoomCallbacks*> targets;
     std::vector<EventReceiver*> receivers;
     std::unique_ptr<Room> room;
+    bool lobbyWanted = false;  // JoinLobby sent, no list yet
+    bool inLobby = false;
+    std::vector<RoomInfo> roomList;
     int localActor = 0;
     ClockSync clockSync;
 
@@ -104,6 +107,7 @@ private:
     void on(net::TimeReply& m);
     void on(net::Left& m);
     void on(net::NickChanged& m);
+    void on(net::RoomList& m);
 
     void refreshPlayers();
     void leftRoom();

@@ -16,6 +16,15 @@ struct Player {
     bool IsMasterClient = false;
 };
 
+// A room as its lobby lists it.
+struct RoomInfo {
+    std::string Name;
+    int PlayerCount = 0;
+    int MaxPlayers = 0;
+    bool IsOpen = true;
+    Properties CustomProperties;  // the lobby-visible ones
+};
+
 class Room {
 public:
     const std::string& Name() const { return name_; }

@@ -3,6 +3,7 @@
 // client is pumped, once per frame.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "net/ErrorCode.h"
 #include "sdk/multiplayer/Room.h"
@@ -39,6 +40,9 @@ public:
     virtual void OnMasterClientSwitched(const Player& /*newMaster*/) {}
     virtual void OnRoomPropertiesUpdate(const Properties& /*changed*/) {}
     virtual void OnLeftRoom() {}
+    virtual void OnJoinedLobby() {}
+    // The lobby's visible rooms, oldest first, after JoinLobby and at every change.
+    virtual void OnRoomListUpdate(const std::vector<RoomInfo>& /*rooms*/) {}
 };
 
 struct EventData {

@@ -105,6 +105,15 @@ bool RoomClient::LeaveRoom(bool becomeInactive)
     return core_->send(net::LeaveRoom{becomeInactive});
 }
 
+bool RoomClient::JoinLobby(const TypedLobby& lobby)
+{
+    if (!core_->mayMatch()) return false;
+    core_->lobbyWanted = true;
+    return core_->send(net::JoinLobby{lobbyOf(lobby)});
+}
+bool RoomClient::InLobby() const { return core_->inLobby; }
+const std::vector<RoomInfo>& RoomClient::RoomList() const { return core_->roomList; }
+
 bool RoomClient::InRoom() const { return core_->room != nullptr; }
 Room* RoomClient::CurrentRoom() { return core_->room.get(); }
 const Room* RoomClient::CurrentRoom() const { return core_->room.get(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
@@ -65,6 +66,12 @@ public:
     // OnLeftRoom follows; the connection stays. An inactive leave keeps the player's seat
     // only in rooms that keep players, which this service does not make: both leave.
     bool LeaveRoom(bool becomeInactive = true);
+
+    // Outside a room: list the lobby's rooms (OnJoinedLobby, then OnRoomListUpdate at every
+    // change) until a room is joined.
+    bool JoinLobby(const TypedLobby& lobby = {});
+    bool InLobby() const;
+    const std::vector<RoomInfo>& RoomList() const;
 
     // --- The current room --------------------------------------------------------------
     bool InRoom() const;

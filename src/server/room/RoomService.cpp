@@ -55,6 +55,7 @@ void RoomService::disconnect(ClientId client)
     auto it = clients_.find(client);
     if (it == clients_.end()) return;
     if (it->second.room) leave(client, it->second, "disconnected");
+    lobbyListeners_.erase(client);
     clients_.erase(it);
 }
 
@@ -220,11 +221,14 @@ void RoomService::join(ClientId id, Client& c, ServerRoom& room, bool created)
     if (room.master == 0) room.master = p.actor;
     c.room = &room;
     c.actor = p.actor;
+    c.inLobby = false;
+    lobbyListeners_.erase(id);
     send(id, net::Joined{created, p.actor, room.state()});
     for (auto& [viewId, object] : room.objects) send(id, net::Instantiated{0, object.info});
     send(others, net::PlayerEntered{{p.actor, p.nick}});
     log_("join '" + room.name + "' actor " + std::to_string(p.actor) + " (" + std::to_string(room.players.size()) +
          "/" + std::to_string(room.spec.maxPlayers) + ")");
+    lobbyChanged(room.gameVersion, room.lobby);
 }
 
 void RoomService::leave(ClientId id, Client& c, const char* how)
@@ -237,8 +241,11 @@ void RoomService::leave(ClientId id, Client& c, const char* how)
     log_("leave '" + room.name + "' actor " + std::to_string(actor) + " (" + how + ")");
     if (room.players.empty()) {
         log_("room closed '" + room.name + "'");
+        std::string version = room.gameVersion;
+        net::LobbyRef lobby = room.lobby;
         byAge_.erase(room.age);
         rooms_.erase(room.key);
+        lobbyChanged(version, lobby);
         return;
     }
     auto everyone = room.clients();
@@ -252,6 +259,7 @@ void RoomService::leave(ClientId id, Client& c, const char* how)
     }
     if (room.master == actor) room.master = room.players.front().actor;
     send(everyone, net::PlayerLeft{actor, room.master});
+    lobbyChanged(room.gameVersion, room.lobby);
 }
 
 void RoomService::on(ClientId id, Client& c, net::LeaveRoom& m)
@@ -275,6 +283,7 @@ void RoomService::on(ClientId id, Client& c, net::SetRoom& m)
     if (m.setVisible) room.spec.visible = m.visible;
     room.spec.properties = std::move(merged);
     send(room.clients(), net::RoomChanged{room.spec.open, room.spec.visible, std::move(m.properties), room.scene});
+    lobbyChanged(room.gameVersion, room.lobby);
 }
 
 void RoomService::on(ClientId id, Client& c, net::SetScene& m)
@@ -342,6 +351,48 @@ void RoomService::on(ClientId id, Client& c, net::Pose& m)
 void RoomService::on(ClientId id, Client&, net::TimeRequest& m)
 {
     send(id, net::TimeReply{m.clientTime, clock_()}, net::Delivery::Unsequenced);
+}
+
+void RoomService::on(ClientId id, Client& c, net::JoinLobby& m)
+{
+    if (c.room) return refuse(id, kindOf<net::JoinLobby>(), ErrorCode::AlreadyInRoom);
+    c.inLobby = true;
+    c.lobby = m.lobby;
+    lobbyListeners_.insert(id);
+    send(id, roomList(c.gameVersion, c.lobby));
+}
+
+net::RoomList RoomService::roomList(const std::string& gameVersion, const net::LobbyRef& lobby) const
+{
+    net::RoomList list;
+    std::size_t size = 4;  // version, kind and the count
+    for (auto& [age, room] : byAge_) {
+        if (room->gameVersion != gameVersion || room->lobby.name != lobby.name || room->lobby.type != lobby.type ||
+            !room->spec.visible)
+            continue;
+        net::RoomSummary s{room->name, static_cast<std::uint16_t>(room->players.size()), room->spec.maxPlayers,
+                           room->spec.open, {}};
+        for (auto& key : room->spec.lobbyKeys)
+            if (auto p = room->spec.properties.find(key); p != room->spec.properties.end()) s.properties.insert(*p);
+        net::Writer w;
+        w.str(s.name);
+        w.properties(s.properties);
+        size += w.bytes().size() + 5;
+        if (size > net::MaxMessageBytes) break;
+        list.rooms.push_back(std::move(s));
+    }
+    return list;
+}
+
+void RoomService::lobbyChanged(const std::string& gameVersion, const net::LobbyRef& lobby)
+{
+    scratch_.clear();
+    for (ClientId id : lobbyListeners_) {
+        const Client& c = clients_.at(id);
+        if (c.gameVersion == gameVersion && c.lobby.name == lobby.name && c.lobby.type == lobby.type)
+            scratch_.push_back(id);
+    }
+    if (!scratch_.empty()) send(scratch_, roomList(gameVersion, lobby));
 }
 
 std::span<const ClientId> RoomService::recipients(const ServerRoom& room, ClientId except)

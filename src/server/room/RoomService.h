@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "net/Messages.h"
 #include "server/room/Limits.h"
@@ -47,6 +48,8 @@ private:
         std::int32_t actor = 0;
         RateLimit rate;
         double lastComplaint = -1e9;
+        bool inLobby = false;  // hears the room list of `lobby`
+        net::LobbyRef lobby;
     };
 
     void handle(ClientId id, Client& c, net::ClientMessage& m);
@@ -63,6 +66,7 @@ private:
     void on(ClientId id, Client& c, net::Instantiate& m);
     void on(ClientId id, Client& c, net::Pose& m);
     void on(ClientId id, Client& c, net::TimeRequest& m);
+    void on(ClientId id, Client& c, net::JoinLobby& m);
 
     net::ErrorCode checkSpec(net::RoomSpec& spec, const std::string& name) const;
     // The whole set a room would hold.
@@ -71,6 +75,9 @@ private:
     void join(ClientId id, Client& c, ServerRoom& room, bool created);
     void leave(ClientId id, Client& c, const char* how);
     std::string freshName();
+    net::RoomList roomList(const std::string& gameVersion, const net::LobbyRef& lobby) const;
+    // Tells the lobby's listeners what became of one of its rooms.
+    void lobbyChanged(const std::string& gameVersion, const net::LobbyRef& lobby);
     // The room's clients but one, in a buffer kept between calls: poses are sent often.
     std::span<const ClientId> recipients(const ServerRoom& room, ClientId except);
 
@@ -90,6 +97,7 @@ private:
     std::map<std::uint64_t, ServerRoom*> byAge_;
     std::uint64_t nextAge_ = 1;
     std::vector<ClientId> scratch_;
+    std::unordered_set<ClientId> lobbyListeners_;
 };
 
 // No control characters, at most `limit` bytes.

@@ -45,6 +45,8 @@ Services_server::Services_server(Services_store& store, Leaderboard_catalogue ca
     http_->set_read_timeout(5);
     http_->set_write_timeout(5);
     http_->set_keep_alive_timeout(2);
+    // Small answers go out at once, not after the peer's delayed acknowledgement.
+    http_->set_tcp_nodelay(true);
     // The HTTP library listens with a backlog of five; remember the socket to widen it.
     http_->set_socket_options([this](socket_t socket) {
         httplib::default_socket_options(socket);

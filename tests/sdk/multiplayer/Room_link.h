@@ -21,6 +21,7 @@ struct Heard : kv::sdk::RoomCallbacks, kv::sdk::EventReceiver {
     std::vector<kv::sdk::EventData> events;
     std::vector<kv::sdk::ErrorCode> failures;
     std::vector<kv::sdk::DisconnectCause> disconnects;
+    std::vector<std::vector<kv::sdk::RoomInfo>> lists;
 
     void OnConnectedToMaster() override { calls.push_back("connected"); }
     void OnDisconnected(kv::sdk::DisconnectCause cause) override
@@ -37,6 +38,8 @@ struct Heard : kv::sdk::RoomCallbacks, kv::sdk::EventReceiver {
     void OnPlayerLeftRoom(const kv::sdk::Player& p) override { calls.push_back("left " + p.NickName); }
     void OnMasterClientSwitched(const kv::sdk::Player& p) override { calls.push_back("master " + p.NickName); }
     void OnLeftRoom() override { calls.push_back("left room"); }
+    void OnJoinedLobby() override { calls.push_back("joined lobby"); }
+    void OnRoomListUpdate(const std::vector<kv::sdk::RoomInfo>& rooms) override { lists.push_back(rooms); }
     void OnEvent(const kv::sdk::EventData& e) override { events.push_back(e); }
 
     bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }

@@ -90,6 +90,25 @@ TEST_F(Room_link, ARandomJoinThatFindsNothingMakesARoomTheNextOneJoins)
     EXPECT_EQ(bo.heard->failures.back(), ErrorCode::RoomClosed);
 }
 
+TEST_F(Room_link, AClientInTheLobbySeesItsRoomsComeAndFill)
+{
+    auto& server = Server();
+    auto& ann = Connected("Ann", server.port());
+    auto& bo = Connected("Bo", server.port());
+    ASSERT_TRUE(bo->JoinLobby());
+    ASSERT_TRUE(Until([&] { return bo.heard->has("joined lobby"); }, 3));
+    EXPECT_TRUE(bo->InLobby());
+    EXPECT_TRUE(bo->RoomList().empty());
+    ann->CreateRoom("", Public_for_two(5));
+    ASSERT_TRUE(Until([&] { return bo->RoomList().size() == 1; }, 3));
+    EXPECT_EQ(bo->RoomList()[0].Name, ann->CurrentRoom()->Name());
+    EXPECT_EQ(bo->RoomList()[0].PlayerCount, 1);
+    EXPECT_EQ(std::get<std::int32_t>(bo->RoomList()[0].CustomProperties.at("Map_code")), 5);
+    bo->JoinRoom(bo->RoomList()[0].Name);
+    ASSERT_TRUE(Until([&] { return bo->InRoom(); }, 3));
+    EXPECT_FALSE(bo->InLobby()) << "a room is left to hear, not the lobby";
+}
+
 TEST_F(Room_link, TwoClientsJoiningOrCreatingOnePrivateRoomAtOnceMeetInIt)
 {
     auto& server = Server();

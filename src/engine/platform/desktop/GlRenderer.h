@@ -1,7 +1,9 @@
 #pragma once
 // Draws the engine's render data with GL 3.3 core / GLES 3.0 features only: the sky, every
-// active MeshRenderer through the main camera with one lit shader (opaque first, then
-// translucent far to near; meshes out of view or lost in the fog are left out), particles, 3D texts, then the 2D overlay.
+// active MeshRenderer through the main camera with one lit shader, per pixel or per vertex
+// (opaque near to far, then translucent far to near; meshes out of view or lost in the fog
+// are left out), particles, 3D texts, then the 2D overlay. The 3D part may be drawn at a
+// lower resolution and scaled up; the overlay is always drawn at full size.
 #include <array>
 #include <cstdint>
 #include <memory>
