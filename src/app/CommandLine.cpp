@@ -35,7 +35,7 @@ bool whole(const std::string& text, unsigned long long max, unsigned long long& 
 const char* CommandLine::Usage()
 {
     return "usage: korvane [options]\n"
-           "       korvane inspect FILE        print a save or ghost file as JSON\n"
+           "       korvane inspect FILE        print a save, ghost or input-log file as JSON\n"
            "options:\n"
            "  --headless            run without window or sound, on a virtual clock\n"
            "  --data-dir DIR        folder of the save, ghost and settings files\n"
