@@ -1,5 +1,5 @@
 // Arbitrary bytes as room messages: the decoders must refuse or read them, never crash, and
-// what they read must encode back to the same bytes. What the server reads is also handled
+// what they read must encode to bytes that read back as the same message. What the server reads is also handled
 // by a room service with two clients, as if it came over the wire.
 #include <cstdint>
 #include <cstdlib>
@@ -19,12 +19,27 @@ struct Nowhere : kv::server::Outbox {
     void drop(kv::server::ClientId) override {}
 };
 
+// Property keys may arrive in any order and are written back sorted, so the bytes written
+// need not be the bytes read; what is written must read back as itself.
+kv::net::Decoded<kv::net::ClientMessage> readAgain(const kv::net::Decoded<kv::net::ClientMessage>&, const kv::net::Bytes& b)
+{
+    return kv::net::DecodeClient(b);
+}
+kv::net::Decoded<kv::net::ServerMessage> readAgain(const kv::net::Decoded<kv::net::ServerMessage>&, const kv::net::Bytes& b)
+{
+    return kv::net::DecodeServer(b);
+}
+
 template <class Decoded>
 void roundTrip(const Decoded& d, std::span<const std::uint8_t> bytes)
 {
     if (!d.message) return;
     auto again = kv::net::Encode(*d.message);
-    if (!again || !std::equal(again->begin(), again->end(), bytes.begin(), bytes.end())) std::abort();
+    if (!again || again->size() != bytes.size()) std::abort();
+    auto reread = readAgain(d, *again);
+    if (!reread.message) std::abort();
+    auto twice = kv::net::Encode(*reread.message);
+    if (!twice || *twice != *again) std::abort();
 }
 
 }  // namespace

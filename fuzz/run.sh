@@ -28,7 +28,8 @@ done
 run_one() {
   name=$1
   mkdir -p "$scratch/$name"
-  if build-fuzz/fuzz/"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # A fixed seed, so a run in CI explores the same inputs each time.
+  if build-fuzz/fuzz/"$name" -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=8192 -artifact_prefix="build-fuzz/findings/$name-" "$scratch/$name" "fuzz/corpus/$name" \
       >"$scratch/$name.log" 2>&1; then
     echo "fuzz: $name: $(grep -Eo '^Done [0-9]+ runs' "$scratch/$name.log" || echo done)"

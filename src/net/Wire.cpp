@@ -227,10 +227,8 @@ void Reader::properties(Properties& p)
         Value v;
         str(k);
         value(v);
-        // Our writer sends the keys once each and in order; anything else would not read back
-        // as the same bytes.
-        if (ok_ && !p.empty() && !(p.rbegin()->first < k)) ok_ = false;
-        if (ok_) p.emplace_hint(p.end(), std::move(k), std::move(v));
+        // A key twice is not something our writer makes.
+        if (ok_ && !p.emplace(std::move(k), std::move(v)).second) ok_ = false;
     }
 }
 

@@ -14,7 +14,10 @@ const char* const ServerUsage =
     "  --config FILE       JSON with \"limits\" and \"room_servers\" (see the README)\n"
     "  --services-listen HOST:PORT  serve the game services (sign-in, leaderboards, their web page) over\n"
     "                      HTTP there; off without it (port 0 picks a free one)\n"
-    "  --database FILE     SQLite file of the game services (default korvane-services.db)\n"
+    "  --database FILE|URL the game services' SQLite file (default korvane-services.db), or a\n"
+    "                      postgresql://USER@HOST:PORT/NAME server shared by many processes\n"
+    "  --metrics-listen HOST:PORT  serve the room service's figures at /metrics (Prometheus text) over\n"
+    "                      HTTP there; off without it\n"
     "  --leaderboards FILE JSON with the \"leaderboards\" list (default: the game's assets/config.json)\n";
 
 std::optional<std::pair<std::string, std::uint16_t>> ParseListenAddress(const std::string& text)
@@ -40,7 +43,7 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             continue;
         }
         if (flag != "--listen" && flag != "--region" && flag != "--config" && flag != "--services-listen" &&
-            flag != "--database" && flag != "--leaderboards")
+            flag != "--metrics-listen" && flag != "--database" && flag != "--leaderboards")
             return refuse("unknown flag " + flag);
         if (i + 1 >= args.size()) return refuse(flag + " needs a value");
         const std::string& value = args[++i];
@@ -50,12 +53,13 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             o.host = address->first;
             o.port = address->second;
             o.listenGiven = true;
-        } else if (flag == "--services-listen") {
+        } else if (flag == "--services-listen" || flag == "--metrics-listen") {
             auto address = ParseListenAddress(value);
-            if (!address) return refuse("--services-listen wants HOST:PORT with a port 0 to 65535, not '" + value + "'");
-            o.servicesHost = address->first;
-            o.servicesPort = address->second;
-            o.servicesGiven = true;
+            if (!address) return refuse(flag + " wants HOST:PORT with a port 0 to 65535, not '" + value + "'");
+            const bool services = flag == "--services-listen";
+            (services ? o.servicesHost : o.metricsHost) = address->first;
+            (services ? o.servicesPort : o.metricsPort) = address->second;
+            (services ? o.servicesGiven : o.metricsGiven) = true;
         } else if (flag == "--database" || flag == "--leaderboards") {
             if (value.empty()) return refuse(flag + " wants a file");
             (flag == "--database" ? o.database : o.leaderboardsPath) = value;

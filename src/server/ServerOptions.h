@@ -23,6 +23,10 @@ struct ServerOptions {
     std::string servicesHost = "127.0.0.1";
     std::uint16_t servicesPort = 5056;
     std::string database = "korvane-services.db";
+    // Prometheus figures over HTTP; off unless --metrics-listen asks for them.
+    bool metricsGiven = false;
+    std::string metricsHost = "127.0.0.1";
+    std::uint16_t metricsPort = 9350;
     // Empty: the leaderboards of the game's own configuration.
     std::string leaderboardsPath;
     bool help = false;

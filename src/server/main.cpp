@@ -3,7 +3,10 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
+#include "server/Metrics.h"
+#include "server/MetricsEndpoint.h"
 #include "server/ServerOptions.h"
 #include "server/room/EnetServer.h"
 #include "server/services/Services_process.h"
@@ -46,7 +49,16 @@ int main(int argc, char** argv)
             }
             log("game services on http://" + o.servicesHost + ":" + std::to_string(game_services.port()) + "/");
         }
-        while (!stopping) server.poll(10);
+        MetricsPublisher metrics(server);
+        std::unique_ptr<MetricsEndpoint> metricsEndpoint;
+        if (o.metricsGiven) {
+            metricsEndpoint = std::make_unique<MetricsEndpoint>(o.metricsHost, o.metricsPort, metrics);
+            log("metrics on http://" + o.metricsHost + ":" + std::to_string(metricsEndpoint->port()) + "/metrics");
+        }
+        while (!stopping) {
+            server.poll(10);
+            metrics.tick(ServiceClock());
+        }
         log("stopping");
         server.shutdown(1000);
     } catch (const std::exception& e) {

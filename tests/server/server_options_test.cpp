@@ -32,6 +32,7 @@ TEST(ServerOptions, BadCommandLinesAreRefusedWithTheReason)
         {{"--listen", ":7350"}, "HOST:PORT"},
         {{"--listen", "127.0.0.1:65536"}, "HOST:PORT"},
         {{"--listen", "127.0.0.1:12ab"}, "HOST:PORT"},
+        {{"--metrics-listen", "9350"}, "--metrics-listen wants HOST:PORT"},
         {{"--region", ""}, "--region"},
         {{"--region", "eu west"}, "--region"},
         {{"--port", "1"}, "unknown flag"},

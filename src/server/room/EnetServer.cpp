@@ -57,6 +57,7 @@ void EnetServer::poll(int waitMs)
         got = enet_host_check_events(host_, &event);
     }
     enet_host_flush(host_);
+    if (busy) traffic_.flushed(ServiceClock());
     // Every ENet pass walks all peer slots; under load a short breath lets datagrams
     // gather, so that each pass carries many of them rather than one or two.
     if (busy && breathMicroseconds_ > 0) std::this_thread::sleep_for(std::chrono::microseconds(breathMicroseconds_));
@@ -76,6 +77,7 @@ void EnetServer::handle(const ENetEvent& event)
             break;
         }
         case ENET_EVENT_TYPE_RECEIVE:
+            traffic_.received(ServiceClock());
             rooms_.receive(idOf(event.peer), std::span(event.packet->data, event.packet->dataLength));
             enet_packet_destroy(event.packet);
             break;

@@ -7,6 +7,7 @@
 #include "server/room/Limits.h"
 #include "server/room/Outbox.h"
 #include "server/room/RoomService.h"
+#include "server/room/Traffic.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetEvent ENetEvent;
@@ -31,6 +32,7 @@ public:
     void shutdown(int waitMs);
 
     RoomService& rooms() { return rooms_; }
+    Traffic& traffic() { return traffic_; }
     // The pause after a busy poll; 0 answers at once at the cost of more CPU per client.
     void setBreath(int microseconds) { breathMicroseconds_ = microseconds; }
 
@@ -44,6 +46,7 @@ private:
     ENetHost* host_ = nullptr;
     std::uint16_t port_ = 0;
     RoomService rooms_;
+    Traffic traffic_;
     std::unordered_map<ClientId, ENetPeer*> peers_;
     ClientId nextId_ = 1;
     int breathMicroseconds_ = 500;

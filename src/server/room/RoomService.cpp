@@ -432,7 +432,11 @@ void RoomService::send(std::span<const ClientId> to, const net::ServerMessage& m
     else log_("reply of kind " + std::to_string(net::KindOf(m)) + " too large, not sent");
 }
 
-void RoomService::refuse(ClientId to, std::uint8_t request, ErrorCode code) { send(to, net::Refused{request, code}); }
+void RoomService::refuse(ClientId to, std::uint8_t request, ErrorCode code)
+{
+    ++refusals_;
+    send(to, net::Refused{request, code});
+}
 
 bool RoomService::mayComplain(Client& c)
 {

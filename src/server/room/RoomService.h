@@ -35,6 +35,7 @@ public:
 
     std::size_t clientCount() const { return clients_.size(); }
     std::size_t roomCount() const { return rooms_.size(); }
+    std::uint64_t refusalCount() const { return refusals_; }
     const ServerRoom* findRoom(const std::string& gameVersion, const std::string& name) const;
     double now() const { return clock_(); }
 
@@ -98,6 +99,7 @@ private:
     std::uint64_t nextAge_ = 1;
     std::vector<ClientId> scratch_;
     std::unordered_set<ClientId> lobbyListeners_;
+    std::uint64_t refusals_ = 0;
 };
 
 // No control characters, at most `limit` bytes.

@@ -2,7 +2,7 @@
 
 #include "server/services/Leaderboard_catalogue.h"
 #include "server/services/Services_server.h"
-#include "server/services/Sqlite_store.h"
+#include "server/services/Open_store.h"
 
 namespace services {
 
@@ -17,7 +17,7 @@ bool Services_process::Start(const Services_settings& settings, std::string& err
 {
     try {
         Leaderboard_catalogue catalogue = Leaderboard_catalogue::From_file(settings.config);
-        store_ = std::make_unique<Sqlite_store>(settings.database);
+        store_ = Open_store(settings.database, options.log);
         options.host = settings.host;
         options.port = settings.port;
         server_ = std::make_unique<Services_server>(*store_, std::move(catalogue), std::move(options));
