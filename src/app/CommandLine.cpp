@@ -35,7 +35,7 @@ bool whole(const std::string& text, unsigned long long max, unsigned long long& 
 const char* CommandLine::Usage()
 {
     return "usage: korvane [options]\n"
-           "       korvane inspect FILE        print a save or ghost file as JSON\n"
+           "       korvane inspect FILE        print a save, ghost or input-log file as JSON\n"
            "options:\n"
            "  --headless            run without window or sound, on a virtual clock\n"
            "  --data-dir DIR        folder of the save, ghost and settings files\n"
@@ -44,6 +44,7 @@ const char* CommandLine::Usage()
            "  --scene NAME          once the main menu is open, go to NAME\n"
            "  --script FILE         drive the game with a script\n"
            "  --report FILE         write a JSON summary at exit\n"
+           "  --replay FILE         race an input log again and report whether it gives its times\n"
            "  --autopilot           a rider bot rides the bike, online too\n"
            "  --server HOST:PORT    race online through this room service\n"
            "  --fullscreen          fill the screen\n"
@@ -82,6 +83,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--scene") err = value(out.scene);
         else if (a == "--script") err = value(out.scriptFile);
         else if (a == "--report") err = value(out.reportFile);
+        else if (a == "--replay") err = value(out.replayFile);
         else if (a == "--screenshot") err = value(out.screenshotFile);
         else if (a == "--assets") err = value(out.assetsDir);
         else if (a == "--server") {

@@ -2,7 +2,7 @@
 // korvane [--headless] [--data-dir DIR] [--seconds S | --frames N] [--scene NAME]
 //         [--script FILE] [--report FILE] [--autopilot] [--fullscreen] [--window WxH]
 //         [--screenshot FILE] [--assets DIR] [--seed N] [--server HOST:PORT] [--render-scale S]
-//         [--services HOST:PORT]
+//         [--services HOST:PORT] [--replay FILE]
 // korvane inspect FILE
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@ struct CommandLine {
     std::string scene;
     std::string scriptFile;
     std::string reportFile;
+    std::string replayFile;  // an input log to race again and check
     std::string screenshotFile;
     std::string assetsDir;
     std::string server;  // HOST:PORT of the room service

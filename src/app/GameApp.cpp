@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,8 @@
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
 #include "race/Ghost_recorder.h"
+#include "race/Race_input_recorder.h"
+#include "race/Race_replay.h"
 #include "scenes/Scene_registry.h"
 #include "sdk/multiplayer/RealtimeClient.h"
 
@@ -36,7 +39,11 @@ constexpr float Online_frame_seconds = 1.0f / 240.0f;
 }  // namespace
 
 GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
-GameApp::~GameApp() = default;
+GameApp::~GameApp()
+{
+    std::error_code ignored;
+    if (!replay_dir_.empty()) std::filesystem::remove_all(replay_dir_, ignored);
+}
 
 int GameApp::Run(kv::Platform& platform)
 {
@@ -49,6 +56,11 @@ int GameApp::Run(kv::Platform& platform)
 int GameApp::Start(kv::Platform& platform)
 {
     platform_ = &platform;
+    // A replay races on a folder of its own: it must not read or change the player's records.
+    if (!options_.replayFile.empty() && options_.dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvane_replay_XXXXXX").string();
+        if (::mkdtemp(pattern.data())) replay_dir_ = options_.dataDir = pattern;
+    }
     std::string dataDir = options_.dataDir.empty() ? Default_data_dir() : options_.dataDir;
     if (!kv::Files::CreateDirectories(dataDir)) {
         std::fprintf(stderr, "korvane: cannot create the data folder %s\n", dataDir.c_str());
@@ -68,6 +80,7 @@ int GameApp::Start(kv::Platform& platform)
     Run_options::Get().Services_host = options_.servicesHost;
     Run_options::Get().Services_port = options_.servicesPort;
 
+    if (!options_.replayFile.empty() && !Set_up_replay()) return Finish();
     if (!options_.scriptFile.empty()) {
         std::string error;
         script_ = ScriptRunner::FromFile(options_.scriptFile, error);
@@ -111,6 +124,8 @@ bool GameApp::Step()
 
 int GameApp::Finish()
 {
+    // Refused, or never decided: the time is not confirmed.
+    if (!options_.replayFile.empty() && !Race_replay::Get().Accepted) exitCode_ = 1;
     if (!options_.screenshotFile.empty() && !platform_->saveScreenshot(options_.screenshotFile)) {
         std::fprintf(stderr, "korvane: no picture to capture on this platform\n");
         exitCode_ = exitCode_ ? exitCode_ : 1;
@@ -161,6 +176,37 @@ void GameApp::Jump_to_scene_once_menu_is_open()
     kv::SceneManager::LoadScene(Scene_names::Loading_screen);
 }
 
+// Loads the log and sends the run to its track; a log that cannot be raced is refused here.
+bool GameApp::Set_up_replay()
+{
+    Race_replay& replay = Race_replay::Get();
+    exitCode_ = 1;
+    auto bytes = kv::Files::Read(options_.replayFile);
+    if (!bytes) {
+        replay.Refuse("the log cannot be read");
+        return false;
+    }
+    try {
+        replay.Log = Race_input::Deserialize(*bytes);
+    } catch (const kv::RecordError& e) {
+        replay.Refuse(std::string("the log is damaged: ") + e.what());
+        return false;
+    }
+    if (!Scene_names::Is_track(replay.Log->Track)) {
+        replay.Refuse("the log names no track: '" + replay.Log->Track + "'");
+        return false;
+    }
+    exitCode_ = 0;
+    options_.scene = replay.Log->Track;
+    options_.autopilot = false;
+    Run_options::Get().Autopilot = false;
+    Run_options::Get().Quit_after_race = false;
+    // A run that never reaches the finish still ends: the race, plus the way to its start.
+    if (!options_.seconds && !options_.frames)
+        options_.seconds = static_cast<double>(replay.Log->Steps.size()) * replay.Log->Fixed_step + 60.0;
+    return true;
+}
+
 bool GameApp::Write_report() const
 {
     nlohmann::ordered_json report;
@@ -185,8 +231,25 @@ bool GameApp::Write_report() const
             race["ghost_shown"] = ghost->Ghost_instantiated;
             race["ghost_samples"] = ghost->best_position_x.size();
         }
+        if (auto* inputs = kv::FindObjectOfType<Race_input_recorder>(); inputs && inputs->Finished) {
+            const kv::Vector3 p = inputs->Finish_position;
+            const kv::Quaternion q = inputs->Finish_rotation;
+            race["finish_pose"] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+        }
         if (auto* autopilot = kv::FindObjectOfType<Autopilot>(); autopilot && autopilot->Active)
             race["respawns"] = autopilot->Respawns;
+    }
+    if (!options_.replayFile.empty()) {
+        const Race_replay& replay = Race_replay::Get();
+        auto& r = report["replay"];
+        r["accepted"] = replay.Accepted;
+        r["reason"] = replay.Decided ? replay.Reason : std::string("the replay did not reach the finish");
+        r["total_time"] = replay.Total_time;
+        std::vector<float> laps;
+        for (size_t i = 0; i < replay.Lap_ends.size(); ++i)
+            laps.push_back(replay.Lap_ends[i] - (i ? replay.Lap_ends[i - 1] : 0.0f));
+        r["lap_times"] = laps;
+        if (replay.Log) r["claimed_total_time"] = replay.Log->Total_time;
     }
     std::ofstream out(options_.reportFile);
     // Paths and names may hold bytes that are not UTF-8; they print replaced rather than abort.

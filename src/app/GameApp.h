@@ -29,6 +29,7 @@ private:
     static bool Connected_or_connecting();
     void Jump_to_scene_once_menu_is_open();
     bool Write_report() const;
+    bool Set_up_replay();
 
     CommandLine options_;
     kv::Platform* platform_ = nullptr;
@@ -38,6 +39,7 @@ private:
     double started_at_ = 0;
     long frames_ = 0;
     int exitCode_ = 0;
+    std::string replay_dir_;  // made for a replay, removed with the app
 };
 
 // The default data folder: $XDG_DATA_HOME/korvane, else ~/.local/share/korvane.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Record.h"
+#include "race/Race_input.h"
 
 int Inspect_file(const std::string& path)
 {
@@ -13,6 +14,8 @@ int Inspect_file(const std::string& path)
         std::fprintf(stderr, "korvane: cannot read %s: %s\n", path.c_str(), why.c_str());
         return 2;
     }
+    // An input log is a record too, compressed.
+    if (auto log = Race_input::Uncompressed(*bytes)) bytes = std::move(log);
     try {
         std::printf("%s\n", kv::RecordReader::ToJson(*bytes).c_str());
     } catch (const kv::RecordError& e) {

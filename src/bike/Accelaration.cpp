@@ -63,6 +63,7 @@ void Accelaration::Awake()
 
 void Accelaration::Start_race()
 {
+    if (Start_held) return;
     race_started_ = true;
     Timer_enabled = true;
     Moving_enabled = true;
@@ -110,6 +111,12 @@ void Accelaration::Select_gear_ratio()
 void Accelaration::FixedUpdate()
 {
     const float dt = kv::Time::deltaTime();
+    // The race is timed in physics steps, so a replay of the same inputs gives the same time.
+    if (Timer_enabled) Clock += dt;
+    if (Respawn_requested) {
+        Respawn_requested = false;
+        Reset_data();
+    }
     if (check_road && check_road->Touches_terrain) Moving_enabled = false;
 
     float throttle = Throttle_value();
@@ -291,8 +298,8 @@ void Accelaration::Reset_data()
 
 void Accelaration::Update()
 {
-    if (kv::Input::GetKeyDown(kv::KeyCode::Space)) Reset_data();
-    if (Timer_enabled) Clock += kv::Time::deltaTime();
+    // Taken up by the next physics step, where the race's inputs are read and recorded.
+    if (kv::Input::GetKeyDown(kv::KeyCode::Space)) Respawn_requested = true;
 
     if (game_manager && game_manager->Multiplayer_game && Timer_enabled) {
         float t = static_cast<float>(kv::sdk::RealtimeClient::Time());

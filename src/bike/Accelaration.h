@@ -62,6 +62,8 @@ public:
     bool End_brake = false;
     bool Timer_enabled = false;
     float Clock = 0;
+    bool Respawn_requested = false;  // the reset key, held over to the next physics step
+    bool Start_held = false;         // a replay gives the green itself, not the lights
     double Time_offset = 0;
     bool Gear_light = false;
     bool Change_gear_up = false;

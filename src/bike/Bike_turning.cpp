@@ -119,23 +119,24 @@ void Bike_turning::FixedUpdate()
         }
     }
     if (RPM_shake_enabled) RPM_shake();
+    // The heading turns in physics steps too: the frame rate must not change the line ridden.
+    Turn(dt);
+}
+
+void Bike_turning::Turn(float dt)
+{
+    const float speed = accelaration ? accelaration->Current_speed : 0.0f;
+    if (Motorcycle_root) turning_vector.x = Motorcycle_root->rotation().eulerAngles().x;
+    // A positive lean turns toward decreasing yaw, at the lean's own rate.
+    const float z = turning_vector.z;
+    if (speed > 3) turning_vector.y += z > 0 ? -std::fabs(z) * dt : std::fabs(z) * dt;
 }
 
 void Bike_turning::Update()
 {
-    const float dt = kv::Time::deltaTime();
-    const float speed = accelaration ? accelaration->Current_speed : 0.0f;
-    if (Motorcycle_root) turning_vector.x = Motorcycle_root->rotation().eulerAngles().x;
     const float z = turning_vector.z;
-    // A positive lean turns toward decreasing yaw, at the lean's own rate.
-    if (z > 0) {
-        if (speed > 3) turning_vector.y -= std::fabs(z) * dt;
-        cameraRotContainer = kv::Quaternion::Euler(z / -20, z / -10, 0);
-    }
-    if (z < 0) {
-        if (speed > 3) turning_vector.y += std::fabs(z) * dt;
-        cameraRotContainer = kv::Quaternion::Euler(z / 20, z / -10, 0);
-    }
+    if (z > 0) cameraRotContainer = kv::Quaternion::Euler(z / -20, z / -10, 0);
+    if (z < 0) cameraRotContainer = kv::Quaternion::Euler(z / 20, z / -10, 0);
     if (Camera_parent_object) {
         kv::Transform* parent = Camera_parent_object->transform();
         parent->SetLocalRotation(kv::Quaternion::RotateTowards(parent->localRotation(), cameraRotContainer, 0.1f));

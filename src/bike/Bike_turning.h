@@ -72,6 +72,7 @@ private:
     void Landing(float dt);
     void RPM_shake();
     void Camera_side(float dt);
+    void Turn(float dt);
     void Apply_pitch();
     void Show_wheelie_pitch();
     float Steering_value() const;

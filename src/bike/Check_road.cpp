@@ -1,9 +1,12 @@
 #include "bike/Check_road.h"
 
+#include <cmath>
+
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Inspector.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +20,7 @@ void Check_road::Awake()
 
 void Check_road::FixedUpdate()
 {
+    if (Tumble_steps_left > 0 && --Tumble_steps_left == 0) Put_back();
     Touches_road = false;
     // From 2 units above the bike to half a unit below its origin.
     kv::Vector3 origin = transform()->position() + kv::Vector3::up() * 2.0f;
@@ -52,18 +56,22 @@ kv::Coroutine Check_road::Load_continuepoint()
     if (Crash_particles) Crash_particles->SetActive(true);
     if (bike_turning) bike_turning->Z_target = 0;
     if (Motorcycle_rb) Motorcycle_rb->angularDrag = 0;
-    float drag = Motorcycle_rb ? Motorcycle_rb->drag : 0;
+    Drag_before_tumble = Motorcycle_rb ? Motorcycle_rb->drag : 0;
     if (Motorcycle_rb) Motorcycle_rb->drag = Tumble_drag;
     Loading_continuepoint = true;
     Touches_terrain = true;
     if (Motorcycle_rb) Motorcycle_rb->AddTorque({3000, 3000, 0}, kv::ForceMode::Impulse);
-    co_await kv::WaitForSeconds{3.0f};
+    Tumble_steps_left = static_cast<int>(std::lround(3.0f / kv::Time::fixedDeltaTime()));
+    co_return;
+}
 
+void Check_road::Put_back()
+{
     if (Crash_particles) Crash_particles->SetActive(false);
     if (bike_turning) bike_turning->Reset_data();
     if (Motorcycle_rb) {
         Motorcycle_rb->angularDrag = 5;
-        Motorcycle_rb->drag = drag;
+        Motorcycle_rb->drag = Drag_before_tumble;
     }
     Loading_continuepoint = false;
     Touches_terrain = false;

@@ -26,8 +26,10 @@ public:
     // instead of sliding on at the speed of the crash; set in the scene.
     float Tumble_drag = 0;
 
-    // The put-back sequence; its first step runs within the call that starts it.
+    // The put-back sequence; its first step runs within the call that starts it. The tumble
+    // is counted in physics steps, so a replayed race puts the bike back on the same step.
     kv::Coroutine Load_continuepoint();
+    int Tumble_steps_left = 0;
 
     void Awake() override;
     void FixedUpdate() override;
@@ -36,4 +38,6 @@ public:
 
 private:
     void Crash();
+    void Put_back();
+    float Drag_before_tumble = 0;
 };

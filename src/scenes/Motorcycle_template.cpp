@@ -15,6 +15,7 @@
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
 #include "race/Ghost_recorder.h"
+#include "race/Race_input_recorder.h"
 #include "scenes/Bike_model.h"
 #include "scenes/Bike_paint.h"
 #include "scenes/Bike_presentation.h"
@@ -152,6 +153,8 @@ kv::GameObject* Build_motorcycle_root()
 
     kv::GameObject* particles = Build_crash_particles(root);
 
+    // Ahead of every reader of the controls, so it logs (or replays) what they read.
+    root->AddComponent<Race_input_recorder>()->SetExecutionOrder(-2);
     auto* check_road = root->AddComponent<Check_road>();
     // Steps first, so that the drive and the lean see this step's contact.
     check_road->SetExecutionOrder(-1);
