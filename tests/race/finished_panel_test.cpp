@@ -100,7 +100,7 @@ TEST_F(Results, TheTotalGoesToTheTrackLeaderboardInMillisecondsOnlyWhenSignedIn)
     // The client itself refuses a report from a signed-out account.
     services->Sign_out();
     bool taken = true;
-    services->Report_score(1, "korvane_track_5", [&](bool ok) { taken = ok; });
+    services->Report_score(1, "korvane_track_5", {}, [&](bool ok) { taken = ok; });
     Frames(1);
     EXPECT_FALSE(taken);
     EXPECT_EQ(services->Reported.size(), 1u);

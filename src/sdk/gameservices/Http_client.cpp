@@ -57,7 +57,8 @@ void Http_client::Sign_out()
     });
 }
 
-void Http_client::Report_score(std::int64_t score, const std::string& leaderboard, std::function<void(bool)> done)
+void Http_client::Report_score(std::int64_t score, const std::string& leaderboard, kv::Files::Bytes log,
+                               std::function<void(bool)> done)
 {
     if (!signed_in_ || leaderboard.empty()) {
         Debug("score " + std::to_string(score) + " not reported: " + (signed_in_ ? "no leaderboard" : "signed out"));
@@ -68,8 +69,9 @@ void Http_client::Report_score(std::int64_t score, const std::string& leaderboar
         });
         return;
     }
-    worker_.Post([this, connection = connection_, credentials = credentials_, score, leaderboard, done = std::move(done)] {
-        Report_outcome outcome = connection.Report(credentials, leaderboard, score);
+    worker_.Post([this, connection = connection_, credentials = credentials_, score, leaderboard, log = std::move(log),
+                  done = std::move(done)] {
+        Report_outcome outcome = connection.Report(credentials, leaderboard, score, log);
         return Worker::Completion([this, outcome, score, leaderboard, done] {
             // Only a renewed sign-in is kept; a sign-out meanwhile stands.
             if (signed_in_ && !outcome.credentials.token.empty()) Keep(outcome.credentials);
@@ -89,6 +91,20 @@ void Http_client::Load_leaderboard(const std::string& leaderboard, int count,
         Leaderboard_page page = connection.Load(leaderboard, count, player);
         return Worker::Completion([page, done] {
             if (done) done(page);
+        });
+    });
+}
+
+void Http_client::Download_entry_file(const std::string& leaderboard, const std::string& player_id, Entry_file file,
+                                      std::function<void(const Download&)> done)
+{
+    worker_.Post([this, connection = connection_, leaderboard, player_id, file, done = std::move(done)] {
+        Download download = connection.Fetch(leaderboard, player_id, file);
+        return Worker::Completion([this, download = std::move(download), leaderboard, player_id, file, done] {
+            if (!download.ok)
+                Debug(std::string(file == Entry_file::Ghost ? "ghost" : "log") + " of " + player_id + " on " + leaderboard +
+                      " not downloaded: " + download.error);
+            if (done) done(download);
         });
     });
 }

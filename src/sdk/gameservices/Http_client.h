@@ -16,9 +16,12 @@ public:
     bool Authenticated() const override { return signed_in_; }
     void Authenticate(std::function<void(bool)> done) override;
     void Sign_out() override;
-    void Report_score(std::int64_t score, const std::string& leaderboard, std::function<void(bool)> done) override;
+    void Report_score(std::int64_t score, const std::string& leaderboard, kv::Files::Bytes log,
+                      std::function<void(bool)> done) override;
     void Load_leaderboard(const std::string& leaderboard, int count,
                           std::function<void(const Leaderboard_page&)> done) override;
+    void Download_entry_file(const std::string& leaderboard, const std::string& player_id, Entry_file file,
+                             std::function<void(const Download&)> done) override;
     std::string Player_name() const override { return credentials_.name; }
     void Pump() override { worker_.Deliver(); }
 

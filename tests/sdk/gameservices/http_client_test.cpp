@@ -52,7 +52,7 @@ protected:
     std::optional<bool> Report(Http_client& client, std::int64_t score, const std::string& board = "korvane_track_5")
     {
         std::optional<bool> answer;
-        client.Report_score(score, board, [&](bool ok) { answer = ok; });
+        client.Report_score(score, board, {}, [&](bool ok) { answer = ok; });
         Frames_until([&] { return answer.has_value() && client.Busy() == 0; });
         return answer;
     }
@@ -172,7 +172,7 @@ TEST_F(Services_client, AScoreReportedAsTheGameQuitsStillGoesOut)
     Services_on_loopback server;
     Http_client& client = server.Install_client(Folder());
     ASSERT_TRUE(Sign_in(client));
-    client.Report_score(94339, "korvane_track_5", nullptr);
+    client.Report_score(94339, "korvane_track_5", {}, nullptr);
     kv::Engine::Reset();  // the app closes in the same frame
     const auto entry = server.store().Entry_of("korvane_track_5", Kept()->player_id);
     ASSERT_TRUE(entry);
