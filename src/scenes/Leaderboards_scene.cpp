@@ -11,7 +11,8 @@
 using namespace Ui_builder;
 
 namespace {
-constexpr float kTableTop = -200, kRowHeight = 34, kTableWidth = 900;
+// Short enough rows that the table ends above the back button on a 16:9 screen.
+constexpr float kTableTop = -200, kRowHeight = 32, kTableWidth = 840;
 }  // namespace
 
 void Build_leaderboards_scene()
@@ -38,9 +39,9 @@ void Build_leaderboards_scene()
         const float y = -10 - row * kRowHeight;
         auto cell = [&](float x, float w) { return Box{{0, 1}, {0, 1}, {x, y}, {w, kRowHeight}, {0, 1}}; };
         screen->Place_texts.push_back(Label(table, "Place_" + n, "", cell(16, 60), 26, Colors::Text_dim, kv::TextAnchor::MiddleRight));
-        screen->Name_texts.push_back(Label(table, "Name_" + n, "", cell(100, 420), 26, kv::Color::white(), kv::TextAnchor::MiddleLeft));
-        screen->Time_texts.push_back(Label(table, "Time_" + n, "", cell(540, 200), 26, kv::Color::white(), kv::TextAnchor::MiddleRight));
-        kv::Button* ghost = Button(table, "Ghost_" + n, "Ghost", Box{{0, 1}, {0, 1}, {770, y - 2}, {110, kRowHeight - 4}, {0, 1}},
+        screen->Name_texts.push_back(Label(table, "Name_" + n, "", cell(100, 400), 26, kv::Color::white(), kv::TextAnchor::MiddleLeft));
+        screen->Time_texts.push_back(Label(table, "Time_" + n, "", cell(500, 180), 26, kv::Color::white(), kv::TextAnchor::MiddleRight));
+        kv::Button* ghost = Button(table, "Ghost_" + n, "Ghost", Box{{0, 1}, {0, 1}, {710, y - 2}, {110, kRowHeight - 4}, {0, 1}},
                                    Colors::Action, [screen, row] { screen->Race_ghost(row); }, 20);
         ghost->gameObject()->SetActive(false);
         screen->Ghost_buttons.push_back(ghost);
