@@ -69,12 +69,12 @@ TEST(Race_input, ALogThatCannotBeARaceIsRefused)
         {"a column that runs over", [](Race_input_columns& c) { c.Throttle_runs.back() += 1; }},
         {"runs and values torn apart", [](Race_input_columns& c) { c.Brake.pop_back(); }},
         {"an empty run", [](Race_input_columns& c) { c.Respawn_runs.front() = 0; }},
-        {"no steps", [](Race_input_columns& c) { c.Step_count = 0; }},
+        {"no steps", [](Race_input_columns& c) { c.Header.Step_count = 0; }},
         {"gears that jump", [](Race_input_columns& c) { c.Gear[1] = 5; }},
         {"steering past full lock", [](Race_input_columns& c) { c.Steering[0] = 1.5f; }},
         {"a throttle that is not a number",
          [](Race_input_columns& c) { c.Throttle[0] = std::numeric_limits<float>::quiet_NaN(); }},
-        {"laps that go back in time", [](Race_input_columns& c) { c.Lap_ends[1] = 10; }},
+        {"laps that go back in time", [](Race_input_columns& c) { c.Header.Lap_ends[1] = 10; }},
     };
     for (const Case& c : cases) {
         Race_input_columns damaged = good;
