@@ -20,6 +20,7 @@ struct Control_grid {
     std::optional<int> Position_of(float value) const;
 };
 
-// The sliders' own ranges: asked rpm, negative brakes; steering, full lock either way.
+// The log's grids: the race screen's sliders' ranges (asked rpm, negative brakes; steering,
+// full lock either way). A slider given another range still logs exactly, only larger.
 inline constexpr Control_grid Throttle_grid{-12000, 12000};
 inline constexpr Control_grid Steering_grid{-1, 1};

@@ -69,12 +69,13 @@ void Race_input_recorder::Apply(const Input_step& step)
     accelaration->Respawn_requested = step.Respawn;
 }
 
-// The bike reads its sliders at the grids' resolution. A replay puts the logged values in
-// place as they are, so a log taken before the grids, at full precision, races as it did.
+// The bike reads each slider at 1/1024 of the slider's own range, which are the log's grids
+// while the ranges stay as they are. A replay puts the logged values in place as they are,
+// so a log taken at full precision, before the grids, races as it did.
 void Race_input_recorder::Snap_controls()
 {
-    if (throttle_slider) throttle_slider->SetValue(Throttle_grid.Snap(throttle_slider->value()));
-    if (steering_slider) steering_slider->SetValue(Steering_grid.Snap(steering_slider->value()));
+    for (kv::Slider* slider : {throttle_slider, steering_slider})
+        if (slider) slider->SetValue(Control_grid{slider->minValue, slider->maxValue}.Snap(slider->value()));
 }
 
 void Race_input_recorder::FixedUpdate()
