@@ -1,5 +1,6 @@
 #include "race/Race_input_packing.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -76,14 +77,21 @@ void Put_slider(kv::Files::Bytes& out, const std::vector<Input_step>& steps, flo
     Put_column(out, Float_bits, values);
 }
 
+// Out of line, so that the reading loops stay small enough to inline.
+[[noreturn]] void Refuse(const std::string& a, const char* what, const char* b = "")
+{
+    throw kv::RecordError(a + what + b);
+}
+
 class Reader {
 public:
     explicit Reader(const kv::Files::Bytes& bytes) : bytes_(bytes) {}
 
     size_t Left() const { return bytes_.size() - at_; }
+    void Skip(size_t n) { at_ += std::min(n, Left()); }
     unsigned char Byte(const char* what)
     {
-        if (at_ == bytes_.size()) throw kv::RecordError(std::string("the log ends in ") + what);
+        if (at_ == bytes_.size()) Refuse("the log ends in ", what);
         return bytes_[at_++];
     }
     std::uint64_t Varint(const char* what)
@@ -94,11 +102,11 @@ public:
             v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
             if (!(b & 0x80)) return v;
         }
-        throw kv::RecordError(std::string("a number in ") + what + " runs on");
+        Refuse("a number in ", what, " runs on");
     }
     kv::Files::Bytes Take(size_t n, const char* what)
     {
-        if (n > Left()) throw kv::RecordError(std::string("the log ends in ") + what);
+        if (n > Left()) Refuse("the log ends in ", what);
         kv::Files::Bytes part(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
                               bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
         at_ += n;
@@ -115,7 +123,7 @@ public:
             const std::int64_t change = static_cast<std::int64_t>(z >> 1) ^ -static_cast<std::int64_t>(z & 1);
             // Wrapping, as a forged change may be anything; the range check catches it.
             value = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) + static_cast<std::uint64_t>(change));
-            if (value < low || value > high) throw kv::RecordError(std::string("the ") + name + " column leaves its range");
+            if (value < low || value > high) Refuse("the ", name, " column leaves its range");
             write(step, value);
         }
     }
@@ -135,14 +143,14 @@ void Read_slider(Reader& in, const char* name, float Input_step::*member, const 
     else if (coding == Float_bits)
         in.Column(name, INT32_MIN, INT32_MAX, steps, [&](Input_step& s, std::int64_t v) { s.*member = From_ordered_bits(v); });
     else
-        throw kv::RecordError(std::string("the ") + name + " column is of an unknown kind");
+        Refuse("the ", name, " column is of an unknown kind");
 }
 
 template <class Write>
 void Read_whole_numbers(Reader& in, const char* name, std::int64_t low, std::int64_t high,
                         std::vector<Input_step>& steps, Write write)
 {
-    if (in.Byte(name) != Whole_numbers) throw kv::RecordError(std::string("the ") + name + " column is of an unknown kind");
+    if (in.Byte(name) != Whole_numbers) Refuse("the ", name, " column is of an unknown kind");
     in.Column(name, low, high, steps, write);
 }
 
@@ -177,11 +185,11 @@ Race_input Unpack(const kv::Files::Bytes& plain)
 {
     if (!Is_packed(plain)) throw kv::RecordError("it is not a packed input log");
     Reader in(plain);
-    in.Take(sizeof Magic, "its magic");
+    in.Skip(sizeof Magic);
     if (const unsigned char format = in.Byte("its format"); format != Format)
         throw kv::RecordError("the log is of format " + std::to_string(format) + ", which this game does not read");
     const std::uint64_t header_size = in.Varint("its header");
-    if (header_size > in.Left()) throw kv::RecordError("the log ends in its header");
+    if (header_size > in.Left()) Refuse("the log ends in ", "its header");
     const auto header = kv::ReadRecord<Race_input_header>(in.Take(static_cast<size_t>(header_size), "its header"));
     // Every step costs at least a byte a column: a count the bytes cannot hold is refused
     // before anything the size of it is made.
