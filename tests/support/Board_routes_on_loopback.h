@@ -45,10 +45,13 @@ public:
         server_.Post(R"(/api/leaderboards/([^/]+)/scores)", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             reports_.push_back(nlohmann::json::parse(req.body, nullptr, false));
-            if (report_status_ == 200)
+            const int status = report_statuses_.size() > 1 ? report_statuses_.front() : report_statuses_.back();
+            if (report_statuses_.size() > 1) report_statuses_.erase(report_statuses_.begin());
+            if (status == 200)
                 Reply(res, 200, {{"accepted", true}, {"improved", true}, {"best", 1}, {"rank", 1}});
             else
-                Reply(res, report_status_, {{"error", "the replay was refused: the replay gives another time"}});
+                Reply(res, status, {{"error", status == 503 ? "the replay queue is full; try again later"
+                                                            : "the replay was refused: the replay gives another time"}});
         });
         server_.Get(R"(/api/leaderboards/([^/]+)/entries/([^/]+)/(ghost|log))",
                     [this](const httplib::Request& req, httplib::Response& res) {
@@ -78,10 +81,11 @@ public:
         std::lock_guard lock(mutex_);
         entries_ = std::move(entries);
     }
-    void Answer_reports_with(int status)
+    // In turn, the last one for every report after.
+    void Answer_reports_with(std::vector<int> statuses)
     {
         std::lock_guard lock(mutex_);
-        report_status_ = status;
+        report_statuses_ = std::move(statuses);
     }
     std::vector<nlohmann::json> Reports() const
     {
@@ -99,6 +103,7 @@ public:
         gameservices::Client_configuration configuration;
         configuration.port = port_;
         configuration.data_folder = data_folder;
+        configuration.report_retry_seconds = 0.01f;
         auto client = std::make_unique<gameservices::Http_client>(configuration);
         auto& installed = *client;
         gameservices::Install(std::move(client));
@@ -117,7 +122,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
-    int report_status_ = 200;
+    std::vector<int> report_statuses_{200};
     std::vector<nlohmann::json> reports_;
     std::vector<std::string> downloads_;
 };

@@ -133,7 +133,7 @@ Report_outcome Service_connection::Report(Credentials credentials, const std::st
     }
     if (answer.status == 0) return {false, Unreachable, credentials};
     if (answer.status != 200 || !answer.body.is_object())
-        return {false, Message_of(answer.status, answer.body), credentials};
+        return {false, Message_of(answer.status, answer.body), credentials, 0, 0, answer.status == 503};
     return {true, "", credentials, answer.body.value("best", std::int64_t{0}), answer.body.value("rank", std::int64_t{0})};
 }
 

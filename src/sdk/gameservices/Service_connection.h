@@ -23,6 +23,7 @@ struct Report_outcome {
     Credentials credentials;  // a new sign-in, when the old one had expired on the way
     std::int64_t best = 0;
     std::int64_t rank = 0;
+    bool busy = false;  // the service asks to come back later
 };
 
 class Service_connection {

@@ -226,7 +226,7 @@ TEST(Base64, StandardAlphabetWithPadding)
     for (const auto& c : cases) EXPECT_EQ(Base64(c.bytes), c.text) << c.text;
 }
 
-TEST_F(Board_runs, AReportCarriesTheLogAndARefusedReplayIsAFailedReport)
+TEST_F(Board_runs, AReportCarriesTheLogAndABusyServiceIsAskedAgainLater)
 {
     Board_routes_on_loopback server;
     Http_client& client = server.Install_client(Folder());
@@ -234,15 +234,24 @@ TEST_F(Board_runs, AReportCarriesTheLogAndARefusedReplayIsAFailedReport)
 
     EXPECT_EQ(Report_run(client, 94339, Log_bytes), true);
     EXPECT_EQ(Report_run(client, 95000, {}), true);
-    for (int status : {422, 503}) {
-        server.Answer_reports_with(status);
-        EXPECT_EQ(Report_run(client, 93000, Log_bytes), false) << status;
-    }
-
-    const auto reports = server.Reports();
-    ASSERT_EQ(reports.size(), 4u);
+    auto reports = server.Reports();
+    ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0], (nlohmann::json{{"player_id", "p-self"}, {"score", 94339}, {"log", "KLUv/QD/"}}));
     EXPECT_FALSE(reports[1].contains("log")) << "a race that kept no log sends none";
+
+    // A refused replay is final; a full replay queue is tried again, three times at most.
+    struct Case { std::vector<int> answers; bool taken; size_t sent; } cases[] = {
+        {{422}, false, 1}, {{503, 503, 200}, true, 3}, {{503}, false, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        server.Answer_reports_with(c.answers);
+        const size_t before = server.Reports().size();
+        EXPECT_EQ(Report_run(client, 93000, Log_bytes), c.taken);
+        EXPECT_EQ(client.Busy(), 0u);
+        reports = server.Reports();
+        ASSERT_EQ(reports.size() - before, c.sent);
+        EXPECT_EQ(reports.back(), reports[before]) << "the same report each time";
+    }
 }
 
 TEST_F(Board_runs, PageEntriesSayWhoTheyAreAndWhetherTheyHaveAGhost)
