@@ -65,6 +65,10 @@ public:
                         }
                         Reply(res, 404, {{"error", "no " + std::string(req.matches[3]) + " for this entry"}});
                     });
+        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(req.method + " " + req.path);
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -91,6 +95,12 @@ public:
     {
         std::lock_guard lock(mutex_);
         return reports_;
+    }
+    // Every request so far, as "METHOD path".
+    std::vector<std::string> Requests() const
+    {
+        std::lock_guard lock(mutex_);
+        return requests_;
     }
     std::vector<std::string> Downloads() const
     {
@@ -125,4 +135,5 @@ private:
     std::vector<int> report_statuses_{200};
     std::vector<nlohmann::json> reports_;
     std::vector<std::string> downloads_;
+    std::vector<std::string> requests_;
 };
