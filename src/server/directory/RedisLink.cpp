@@ -58,6 +58,9 @@ void RedisLink::post(const std::vector<std::string>& args)
     if (redisAppendCommandArgv(context_, static_cast<int>(args.size()), argv.pointers.data(), argv.sizes.data()) != REDIS_OK)
         return down(context_->errstr);
     ++posted_;
+    // Sent now, so that the others see it at once; the reply is read later.
+    for (int done = 0; !done;)
+        if (redisBufferWrite(context_, &done) != REDIS_OK) return down(context_->errstr);
 }
 
 bool RedisLink::drain()
