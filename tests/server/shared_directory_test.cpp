@@ -34,16 +34,9 @@ struct Process {
     template <class T>
     const T* Last(ClientId id)
     {
-        auto& list = outbox.sent[id];
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (auto* t = std::get_if<T>(&*it)) return t;
-        return nullptr;
+        return outbox.Last<T>(id);
     }
-    ErrorCode Refusal(ClientId id)
-    {
-        auto* r = Last<Refused>(id);
-        return r ? r->code : ErrorCode::Ok;
-    }
+    ErrorCode Refusal(ClientId id) { return outbox.Refusal(id); }
 };
 
 }  // namespace

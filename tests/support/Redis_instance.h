@@ -2,9 +2,7 @@
 // A Redis server of a test's or a benchmark's own: on a free loopback port, nothing kept on
 // disk, in a temporary folder removed at the end.
 #include <hiredis/hiredis.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/Free_port.h"
 
 namespace korvane_test {
 
@@ -126,21 +126,8 @@ public:
     }
 
 private:
-    static int Free_port()
-    {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        bind(s, reinterpret_cast<sockaddr*>(&address), size);
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-        close(s);
-        return ntohs(address.sin_port);
-    }
-
     Redis_instance(std::string program, std::filesystem::path folder)
-        : program_(std::move(program)), folder_(std::move(folder)), port_(Free_port())
+        : program_(std::move(program)), folder_(std::move(folder)), port_(Free_loopback_port())
     {
     }
 

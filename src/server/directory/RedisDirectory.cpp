@@ -183,9 +183,12 @@ bool RedisDirectory::tick(double now, std::size_t clients)
         nextBeat_ = now + settings_.beatSeconds;
         return true;
     }
-    if (!link_.drain() && !link_.up()) {
-        lost();
-        return false;
+    if (!link_.drain()) {
+        if (!link_.up()) {
+            lost();
+            return false;
+        }
+        log_("room directory script failed: " + link_.error());
     }
     if (now < nextBeat_) return false;
     beat();
