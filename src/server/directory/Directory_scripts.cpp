@@ -42,8 +42,10 @@ local function index_free(key)
     redis.call('ZREM', r[1], r[2])
   end
 end
--- A seat in a live room: here for its own process, held for a ticket for another one.
-local function take_seat(key, owner, me, ttl)
+-- A seat in a live room: here for its own process, held for a ticket for another one. The
+-- seat's number comes from the asking process at random, so that a ticket from before a
+-- restart of Redis never names a seat held after it.
+local function take_seat(key, owner, me, ttl, seat)
   local now = now_ms()
   reap(key, now)
   local r = redis.call('HMGET', key, 'seats', 'max', 'open', 'host', 'port', 'name')
@@ -52,7 +54,6 @@ local function take_seat(key, owner, me, ttl)
   redis.call('HINCRBY', key, 'seats', 1)
   index_free(key)
   if owner == me then return {'here', r[6]} end
-  local seat = redis.call('INCR', 'kv:seat')
   local expires = now + ttl
   redis.call('ZADD', key .. '\nr', expires, seat)
   return {'there', r[6], r[4], r[5], seat, expires}
@@ -103,20 +104,20 @@ if claim(ARGV[2], ARGV[1], 3) then return 1 end
 return 0
 )lua");
 
-// ARGV: id, room key, ticket ttl ms, create (0 or 1), then the claim's fields.
+// ARGV: id, room key, ticket ttl ms, seat number, create (0 or 1), then the claim's fields.
 const std::string JoinNamed = Common + std::string(R"lua(
 local me, key = ARGV[1], ARGV[2]
 local owner = live(key)
-if owner then return take_seat(key, owner, me, tonumber(ARGV[3])) end
-if ARGV[4] ~= '1' then return {'missing'} end
-if claim(key, me, 5) then return {'created', ARGV[5]} end
+if owner then return take_seat(key, owner, me, tonumber(ARGV[3]), ARGV[4]) end
+if ARGV[5] ~= '1' then return {'missing'} end
+if claim(key, me, 6) then return {'created', ARGV[6]} end
 return {'missing'}
 )lua");
 
-// ARGV: id, free key, room key prefix, ticket ttl ms, expected max players (0: any), then
-// expected property pairs.
+// ARGV: id, free key, room key prefix, ticket ttl ms, expected max players (0: any), seat
+// number, then expected property pairs.
 const std::string JoinRandom = Common + std::string(R"lua(
-local me, free, prefix, ttl, want = ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]), tonumber(ARGV[5])
+local me, free, prefix, ttl, want, seat = ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]), tonumber(ARGV[5]), ARGV[6]
 local after, looked = '-inf', 0
 while looked < 20000 do
   local batch = redis.call('ZRANGEBYSCORE', free, after, '+inf', 'WITHSCORES', 'LIMIT', 0, 64)
@@ -133,14 +134,14 @@ while looked < 20000 do
       reap(key, now_ms())
       local r = redis.call('HMGET', key, 'seats', 'max')
       local fits = want == 0 or tonumber(r[2]) == want
-      for j = 6, #ARGV, 2 do
+      for j = 7, #ARGV, 2 do
         if fits and redis.call('HGET', key .. '\np', ARGV[j]) ~= ARGV[j + 1] then fits = false end
       end
       if tonumber(r[1]) >= tonumber(r[2]) then
         index_free(key)
       elseif fits then
-        local seat = take_seat(key, owner, me, ttl)
-        if seat[1] == 'here' or seat[1] == 'there' then return seat end
+        local taken = take_seat(key, owner, me, ttl, seat)
+        if taken[1] == 'here' or taken[1] == 'there' then return taken end
       end
     end
   end

@@ -55,11 +55,10 @@ void appendPairs(std::vector<std::string>& args, const net::Properties& p)
     }
 }
 
-std::string freshId()
+std::string freshId(std::mt19937_64& random)
 {
-    std::random_device random;
     char id[20];
-    std::snprintf(id, sizeof id, "%08x%08x", random(), random());
+    std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(random()));
     return id;
 }
 
@@ -87,7 +86,8 @@ std::optional<DirectoryAddress> ParseDirectoryUrl(const std::string& url)
 
 RedisDirectory::RedisDirectory(DirectorySettings settings, LogLine log)
     : settings_(std::move(settings)), log_(std::move(log)),
-      link_(settings_.redis.host, settings_.redis.port, settings_.timeoutMs), id_(freshId())
+      link_(settings_.redis.host, settings_.redis.port, settings_.timeoutMs), random_(std::random_device{}()),
+      id_(freshId(random_))
 {
     std::string error;
     if (!start(error))
@@ -196,6 +196,12 @@ bool RedisDirectory::tick(double now, std::size_t clients)
     return true;
 }
 
+std::string RedisDirectory::seatNumber()
+{
+    // Below 2^53, so that Redis's Lua would keep it exact even as a number.
+    return std::to_string(random_() >> 11);
+}
+
 std::string RedisDirectory::roomKey(const std::string& gameVersion, const std::string& name) const
 {
     return "kv:room:" + settings_.region + "\n" + gameVersion + "\n" + name;
@@ -251,7 +257,7 @@ Placement RedisDirectory::placement(const redisReply& reply, const std::string& 
 Placement RedisDirectory::joinRandom(const std::string& gameVersion, const net::JoinRandom& m)
 {
     std::vector<std::string> args{id_, lobbyKey("free", gameVersion, m.lobby), roomKey(gameVersion, ""),
-                                  std::to_string(settings_.ticketMs), std::to_string(m.expectedMaxPlayers)};
+                                  std::to_string(settings_.ticketMs), std::to_string(m.expectedMaxPlayers), seatNumber()};
     appendPairs(args, m.expected);
     auto reply = run(JoinRandom, std::move(args));
     return reply ? placement(*reply, gameVersion) : Refusal(ErrorCode::DirectoryUnavailable);
@@ -259,14 +265,14 @@ Placement RedisDirectory::joinRandom(const std::string& gameVersion, const net::
 
 Placement RedisDirectory::join(const std::string& gameVersion, const std::string& name)
 {
-    auto reply = run(JoinNamed, {id_, roomKey(gameVersion, name), std::to_string(settings_.ticketMs), "0"});
+    auto reply = run(JoinNamed, {id_, roomKey(gameVersion, name), std::to_string(settings_.ticketMs), seatNumber(), "0"});
     return reply ? placement(*reply, gameVersion) : Refusal(ErrorCode::DirectoryUnavailable);
 }
 
 Placement RedisDirectory::joinOrCreate(const RoomRecord& room, bool mayCreate)
 {
     std::vector<std::string> args{id_, roomKey(room.gameVersion, room.name), std::to_string(settings_.ticketMs),
-                                  mayCreate ? "1" : "0"};
+                                  seatNumber(), mayCreate ? "1" : "0"};
     auto fields = claimFields(room, 1);
     args.insert(args.end(), fields.begin(), fields.end());
     auto reply = run(JoinNamed, std::move(args));

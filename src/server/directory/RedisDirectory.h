@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "server/directory/RedisLink.h"
@@ -69,12 +70,14 @@ private:
     void lost();
     Placement placement(const redisReply& reply, const std::string& gameVersion);
     std::vector<std::string> claimFields(const RoomRecord& room, int seats) const;
+    std::string seatNumber();
     std::string roomKey(const std::string& gameVersion, const std::string& name) const;
     std::string lobbyKey(const char* kind, const std::string& gameVersion, const net::LobbyRef& lobby) const;
 
     DirectorySettings settings_;
     LogLine log_;
     RedisLink link_;
+    std::mt19937_64 random_;
     std::string id_;
     std::string sha_[ScriptCount];
     std::map<std::string, Mine> mine_;  // by room key

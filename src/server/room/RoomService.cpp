@@ -238,9 +238,7 @@ void RoomService::settle(ClientId id, Client& c, std::uint8_t request, const Pla
 RoomRecord RoomService::recordOf(const std::string& gameVersion, const std::string& name, const net::RoomSpec& spec,
                                  const net::LobbyRef& lobby) const
 {
-    ServerRoom shape;
-    shape.spec = spec;
-    return {gameVersion, name, lobby, spec.maxPlayers, spec.open, spec.visible, shape.lobbyProperties()};
+    return {gameVersion, name, lobby, spec.maxPlayers, spec.open, spec.visible, LobbyProperties(spec)};
 }
 
 void RoomService::create(ClientId id, Client& c, std::string name, net::RoomSpec spec, net::LobbyRef lobby)

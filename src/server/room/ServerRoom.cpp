@@ -29,7 +29,7 @@ net::RoomState ServerRoom::state() const
     return s;
 }
 
-net::Properties ServerRoom::lobbyProperties() const
+net::Properties LobbyProperties(const net::RoomSpec& spec)
 {
     net::Properties shown;
     for (auto& key : spec.lobbyKeys)

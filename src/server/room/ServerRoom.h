@@ -38,8 +38,9 @@ struct ServerRoom {
     const RoomPlayer* player(std::int32_t actor) const;
     std::vector<ClientId> clients(ClientId except = 0) const;
     net::RoomState state() const;
-    // The properties a lobby shows: those of the lobby keys that are set.
-    net::Properties lobbyProperties() const;
 };
+
+// The properties a lobby shows of a room: those of its lobby keys that are set.
+net::Properties LobbyProperties(const net::RoomSpec& spec);
 
 }  // namespace kv::server
