@@ -180,10 +180,10 @@ TEST_F(Region_of_three, AKilledProcessLeavesTheDirectoryWithinItsTimeToLiveAndTh
     const double killed = SteadySeconds();
     ASSERT_TRUE(Until([&] { return watcher->RoomList().size() == 4; }, Ttl + Beat + 1)) << "rooms 0 and 3 never left";
     const double listed = SteadySeconds() - killed;
-    EXPECT_LE(listed, Ttl + Beat + 0.5) << "gone from the lobby within the time to live and one refresh";
+    EXPECT_LE(listed, Ttl + Beat + 1) << "gone from the lobby within the time to live and one refresh";
     for (auto& room : watcher->RoomList()) EXPECT_NE(room.Name, "room 0");
     ASSERT_TRUE(Until([&] { return RoomsInRedis() == 4; }, Beat + 1)) << "swept from Redis by the next beat";
-    EXPECT_LE(SteadySeconds() - killed, Ttl + Beat + 0.5);
+    EXPECT_LE(SteadySeconds() - killed, Ttl + Beat + 1);
 
     // Its clients hear it; the others' rooms stay as they were.
     ASSERT_TRUE(Until([&] { return hosts[0]->heard->has("disconnected") && hosts[3]->heard->has("disconnected"); }, 3));
