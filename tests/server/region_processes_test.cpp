@@ -1,6 +1,7 @@
 // One region as three korvane-server processes behind one Redis, with room clients of this
 // process pumped in one loop: matchmaking across them, a killed process, a lost Redis.
 #include <fcntl.h>
+#include <httplib.h>
 
 #include <fstream>
 #include <map>
@@ -34,6 +35,7 @@ protected:
             processes.push_back(std::make_unique<Server_process>(Args()));
             ports.push_back(processes.back()->Port());
             ASSERT_NE(ports.back(), 0) << "korvane-server did not start: " << Output(*processes.back());
+            metricsPorts.push_back(processes.back()->Port(5, "metrics on http://"));
         }
     }
     void TearDown() override
@@ -47,7 +49,16 @@ protected:
     std::vector<std::string> Args(const std::string& url = "")
     {
         return {"--listen", "127.0.0.1:0", "--region", "eu", "--directory", url.empty() ? redis->Url() : url,
-                "--ticket-secret-file", secretFile.string()};
+                "--ticket-secret-file", secretFile.string(), "--metrics-listen", "127.0.0.1:0"};
+    }
+    // One figure of a process's /metrics; -1 when it cannot be read.
+    double Figure(std::size_t process, const std::string& name)
+    {
+        httplib::Client http("127.0.0.1", metricsPorts.at(process));
+        auto answer = http.Get("/metrics");
+        if (!answer) return -1;
+        auto at = answer->body.find("\n" + name + " ");
+        return at == std::string::npos ? -1 : std::stod(answer->body.substr(at + name.size() + 2));
     }
     static std::string Output(Server_process& p)
     {
@@ -96,6 +107,7 @@ protected:
     std::filesystem::path secretFile;
     std::vector<std::unique_ptr<Server_process>> processes;
     std::vector<std::uint16_t> ports;
+    std::vector<std::uint16_t> metricsPorts;
 };
 
 TEST_F(Region_of_three, TwoHundredClientsMatchedAtOnceFillTwoPlayerRoomsAndNoMore)
@@ -142,6 +154,9 @@ TEST_F(Region_of_three, TwoHundredClientsMatchedAtOnceFillTwoPlayerRoomsAndNoMor
     for (auto& [name, ports] : processesOf) across += ports.size() == 2;
     EXPECT_EQ(Redirects(), across);
     EXPECT_GT(across, 0u);
+    ASSERT_TRUE(Until([&] { return Figure(0, "korvane_redirects_total") + Figure(1, "korvane_redirects_total") +
+                                       Figure(2, "korvane_redirects_total") == static_cast<double>(across); }, 3))
+        << "the processes count their redirects for the operators";
     EXPECT_EQ(RoomsInRedis(), 100u);
 }
 
@@ -211,8 +226,10 @@ TEST_F(Region_of_three, ALostRedisIsRetriedWhileRoomsRunAndTheyAreListedAgainOnc
     bo->JoinRoom("kept");
     ASSERT_TRUE(Until([&] { return bo->InRoom() && ann->CurrentRoom()->PlayerCount() == 2; }, 5));
 
+    EXPECT_EQ(Figure(0, "korvane_directory_up"), 1);
     redis->Stop();
     ASSERT_TRUE(Until([&] { return processes[0]->Logged("room directory lost"); }, Beat + 2));
+    ASSERT_TRUE(Until([&] { return Figure(0, "korvane_directory_up") == 0; }, Beat + 1)) << "shown to the operators";
     // The race goes on without the directory; new matchmaking waits for it.
     bo->RaiseEvent(2, {61.25f});
     ASSERT_TRUE(Until([&] { return !ann.heard->events.empty(); }, 3));
@@ -230,6 +247,7 @@ TEST_F(Region_of_three, ALostRedisIsRetriedWhileRoomsRunAndTheyAreListedAgainOnc
     ASSERT_TRUE(Until([&] { return cy.heard->failures.size() == 2; }, 3));
     EXPECT_EQ(cy.heard->failures.back(), ErrorCode::RoomFull);
     EXPECT_TRUE(ann->InRoom() && bo->InRoom());
+    EXPECT_TRUE(Until([&] { return Figure(0, "korvane_directory_up") == 1; }, Beat + 1));
 }
 
 TEST_F(Region_of_three, ADirectoryThatCannotBeReachedAtStartEndsTheProcessWithExitCode1)
@@ -239,8 +257,7 @@ TEST_F(Region_of_three, ADirectoryThatCannotBeReachedAtStartEndsTheProcessWithEx
     EXPECT_TRUE(unreachable.Logged("cannot reach the room directory at redis://127.0.0.1:1")) << Output(unreachable);
 
     auto args = Args();
-    args.pop_back();
-    args.push_back("/nonexistent/secret");
+    *(std::find(args.begin(), args.end(), "--ticket-secret-file") + 1) = "/nonexistent/secret";
     Server_process secretless(args);
     EXPECT_EQ(secretless.Wait(5), 2);
     EXPECT_TRUE(secretless.Logged("cannot read the ticket secret file /nonexistent/secret")) << Output(secretless);

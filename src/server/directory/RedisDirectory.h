@@ -51,6 +51,7 @@ public:
     std::vector<net::RoomSummary> list(const std::string& gameVersion, const net::LobbyRef& lobby,
                                        std::size_t limit) override;
     bool tick(double now, std::size_t clients) override;
+    bool reachable() const override { return link_.up(); }
 
     const std::string& processId() const { return id_; }
 

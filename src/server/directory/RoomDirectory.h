@@ -72,6 +72,8 @@ public:
     // Every pass of the server loop, with the process's client count. True when rooms of
     // other processes may have changed, so that lobby lists are worth reading again.
     virtual bool tick(double /*now*/, std::size_t /*clients*/) { return false; }
+    // Matchmaking can be answered now.
+    virtual bool reachable() const { return true; }
 };
 
 }  // namespace kv::server

@@ -223,6 +223,7 @@ void RoomService::settle(ClientId id, Client& c, std::uint8_t request, const Pla
         if (!signer_) return refuse(id, request, ErrorCode::DirectoryUnavailable);
         net::Ticket ticket{p.room, p.seat, p.expiresMs, {}};
         signer_->sign(region_, c.gameVersion, ticket);
+        ++redirects_;
         log_("client " + std::to_string(id) + " sent to " + p.host + ":" + std::to_string(p.port) + " for '" + p.room + "'");
         return send(id, net::Redirect{p.host, p.port, std::move(ticket)});
     }

@@ -46,6 +46,8 @@ public:
     std::size_t clientCount() const { return clients_.size(); }
     std::size_t roomCount() const { return rooms_.size(); }
     std::uint64_t refusalCount() const { return refusals_; }
+    std::uint64_t redirectCount() const { return redirects_; }
+    bool directoryReachable() const { return directory_->reachable(); }
     const ServerRoom* findRoom(const std::string& gameVersion, const std::string& name) const;
     double now() const { return clock_(); }
 
@@ -118,6 +120,7 @@ private:
     std::vector<ClientId> scratch_;
     std::unordered_set<ClientId> lobbyListeners_;
     std::uint64_t refusals_ = 0;
+    std::uint64_t redirects_ = 0;  // clients sent to another process for their room
 };
 
 // No control characters, at most `limit` bytes.
