@@ -187,8 +187,8 @@ void RoomService::on(ClientId id, Client& c, net::JoinOrCreate& m)
     constexpr auto kind = kindOf<net::JoinOrCreate>();
     if (c.room) return refuse(id, kind, ErrorCode::AlreadyInRoom);
     if (m.name.empty()) return refuse(id, kind, ErrorCode::BadRoomName);
-    // A room that exists is joined whatever the request would have made; the spec's
-    // faults refuse only a room that would be made.
+    // A room that exists is joined whatever the request would have made; faults in the
+    // request's settings refuse only a room that would be made.
     ErrorCode fault = checkSpec(m.spec, m.name);
     Placement p = directory_->joinOrCreate(recordOf(c.gameVersion, m.name, m.spec, m.lobby), fault == ErrorCode::Ok);
     // Refusals of the join part name this request, so the client knows which callback.
