@@ -84,6 +84,9 @@ private:
     mutable bool liveDirty_ = true;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
+    // The components left waiting by the last run of the starts, and the version then.
+    size_t waitingCount_ = 0;
+    std::uint64_t waitingVersion_ = 0;
     struct Lookup {
         std::uint64_t version = 0;
         std::vector<void*> items;
