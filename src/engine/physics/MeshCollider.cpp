@@ -53,6 +53,6 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(Vector3 scale)
     return shape;
 }
 
-void MeshCollider::shapeKey(std::vector<float>& out) const { out = {shapeVersion()}; }
+Collider::ShapeKey MeshCollider::shapeKey() const { return {{shapeVersion()}}; }
 
 }  // namespace kv

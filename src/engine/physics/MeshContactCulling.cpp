@@ -76,17 +76,13 @@ bool withinReach(const btVector3& p, const btVector3& q, const btVector3* t, btS
 {
     btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
     for (int i = 0; i < 3; ++i) {
+        // Unnormalised: the gap is compared with the reach scaled by the axis's length.
         btVector3 across = n.cross(t[(i + 1) % 3] - t[i]);
-        btScalar length = across.length();
-        if (length <= SIMD_EPSILON) break;
-        across /= length;
-        btScalar lo = across.dot(t[0]), hi = lo;
-        for (int k = 1; k < 3; ++k) {
-            btScalar d = across.dot(t[k]);
-            lo = std::min(lo, d), hi = std::max(hi, d);
-        }
+        btScalar edge = across.dot(t[i]), opposite = across.dot(t[(i + 2) % 3]);
+        btScalar lo = std::min(edge, opposite), hi = std::max(edge, opposite);
         btScalar dp = across.dot(p), dq = across.dot(q);
-        if (std::min(dp, dq) - hi > reach || lo - std::max(dp, dq) > reach) return false;
+        btScalar gap = std::max(std::min(dp, dq) - hi, lo - std::max(dp, dq));
+        if (gap > 0 && gap * gap > reach * reach * across.length2()) return false;
     }
     return segmentTriangleDistance(p, q, t[0], t[1], t[2]) <= reach;
 }

@@ -69,11 +69,11 @@ void PhysicsWorld::placeCollider(Collider* c)
     c->placedStamp_ = syncStamp_;
     c->placedBodies_ = bodiesVersion_;
     Vector3 scale = moved || !c->shapeBuilt_ ? c->transform()->lossyScale() : c->builtScale_;
-    c->shapeKey(keyScratch_);
-    if (!c->shapeBuilt_ || keyScratch_ != c->builtKey_ || scale != c->builtScale_) {
+    Collider::ShapeKey key = c->shapeKey();
+    if (!c->shapeBuilt_ || !(key == c->builtKey_) || scale != c->builtScale_) {
         unplace(c);
         c->shape_ = c->buildShape(scale);
-        c->builtKey_ = keyScratch_;
+        c->builtKey_ = key;
         c->builtScale_ = scale;
         c->shapeBuilt_ = true;
     }
