@@ -50,6 +50,8 @@ public:
     void forEachLiveComponent(const std::function<void(Component&)>& call);
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Moves on with every change below: a value seen at one version holds until it moves.
+    std::uint64_t version() const { return version_; }
     // Something that decides which components run has changed (a re-parenting, say).
     void changed()
     {
