@@ -18,7 +18,12 @@ const char* const ServerUsage =
     "                      postgresql://USER@HOST:PORT/NAME server shared by many processes\n"
     "  --metrics-listen HOST:PORT  serve the room service's figures at /metrics (Prometheus text) over\n"
     "                      HTTP there; off without it\n"
-    "  --leaderboards FILE JSON with the \"leaderboards\" list (default: the game's assets/config.json)\n";
+    "  --leaderboards FILE JSON with the \"leaderboards\" list (default: the game's assets/config.json)\n"
+    "  --no-replay-check   keep reported times without racing their logs again (for clients that send none)\n"
+    "  --replay-program FILE  the game, run headless to replay each reported race (default: korvane beside\n"
+    "                      this program)\n"
+    "  --replay-workers N  replays run at once (default 2); --replay-queue N reports wait for one (default 4)\n"
+    "  --replay-cpu-ms MS  CPU time one replay may take before it is refused (default 2000)\n";
 
 std::optional<std::pair<std::string, std::uint16_t>> ParseListenAddress(const std::string& text)
 {
@@ -42,8 +47,14 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             o.help = true;
             continue;
         }
+        if (flag == "--no-replay-check") {
+            o.replayCheck = false;
+            continue;
+        }
         if (flag != "--listen" && flag != "--region" && flag != "--config" && flag != "--services-listen" &&
-            flag != "--metrics-listen" && flag != "--database" && flag != "--leaderboards")
+            flag != "--metrics-listen" && flag != "--database" && flag != "--leaderboards" &&
+            flag != "--replay-program" && flag != "--replay-workers" && flag != "--replay-queue" &&
+            flag != "--replay-cpu-ms")
             return refuse("unknown flag " + flag);
         if (i + 1 >= args.size()) return refuse(flag + " needs a value");
         const std::string& value = args[++i];
@@ -60,9 +71,16 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             (services ? o.servicesHost : o.metricsHost) = address->first;
             (services ? o.servicesPort : o.metricsPort) = address->second;
             (services ? o.servicesGiven : o.metricsGiven) = true;
-        } else if (flag == "--database" || flag == "--leaderboards") {
+        } else if (flag == "--database" || flag == "--leaderboards" || flag == "--replay-program") {
             if (value.empty()) return refuse(flag + " wants a file");
-            (flag == "--database" ? o.database : o.leaderboardsPath) = value;
+            (flag == "--database" ? o.database : flag == "--leaderboards" ? o.leaderboardsPath : o.replayProgram) = value;
+        } else if (flag == "--replay-workers" || flag == "--replay-queue" || flag == "--replay-cpu-ms") {
+            const int low = flag == "--replay-queue" ? 0 : 1, high = flag == "--replay-cpu-ms" ? 600000 : 64;
+            int n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc{} || end != value.data() + value.size() || n < low || n > high)
+                return refuse(flag + " wants a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+            (flag == "--replay-workers" ? o.replayWorkers : flag == "--replay-queue" ? o.replayQueue : o.replayCpuMs) = n;
         } else if (flag == "--region") {
             if (value.empty() || value.size() > 16) return refuse("--region wants a code of 1 to 16 characters");
             for (char ch : value)

@@ -29,6 +29,14 @@ struct ServerOptions {
     std::uint16_t metricsPort = 9350;
     // Empty: the leaderboards of the game's own configuration.
     std::string leaderboardsPath;
+    // Reported times are raced again by the game before they are kept; off for old clients,
+    // which send no log.
+    bool replayCheck = true;
+    // Empty: the game's program beside this one.
+    std::string replayProgram;
+    int replayWorkers = 2;
+    int replayQueue = 4;
+    int replayCpuMs = 2000;
     bool help = false;
 };
 
