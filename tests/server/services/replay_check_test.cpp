@@ -246,7 +246,7 @@ TEST_F(Replay_limits, AReportFindingEveryWorkerBusyAndTheLineFullIsToldToComeBac
     replay.program = Script("slow", ": > " + started + "\nexec /bin/sleep 30");
     replay.workers = 1;
     replay.queue = 1;
-    replay.wall_ms = 1000;
+    replay.wall_ms = 1500;
     Start_checking(replay);
     const Signed_in_player me = New_player();
     auto report = [&] { return Report_race(me, "rovaniemi", 60000, Base64("log")); };
