@@ -1,9 +1,11 @@
 #include "server/services/Capped_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,8 +21,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a running child's CPU time and the clock are looked at.
-constexpr auto Poll_interval = std::chrono::milliseconds(2);
+// The shortest wait between two looks at a running child's CPU time.
+constexpr std::int64_t Shortest_look_ms = 2;
 
 std::int64_t Cpu_ms(const rusage& usage)
 {
@@ -82,6 +84,33 @@ bool Set_limits(pid_t pid, std::int64_t cpu_ms)
     return prlimit(pid, RLIMIT_CPU, &cpu, nullptr) == 0 && prlimit(pid, RLIMIT_CORE, &core, nullptr) == 0;
 }
 
+// A descriptor that becomes readable when the child ends.
+class Exit_signal {
+public:
+    // Through the system call itself: this C library's header does not declare it for C++.
+    explicit Exit_signal(pid_t pid) : fd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+    ~Exit_signal()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    Exit_signal(const Exit_signal&) = delete;
+    Exit_signal& operator=(const Exit_signal&) = delete;
+
+    // Waits up to `ms` or until the child ends; without a descriptor, only a short while.
+    void Wait(std::int64_t ms) const
+    {
+        if (fd_ < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, Shortest_look_ms)));
+            return;
+        }
+        pollfd ended{fd_, POLLIN, 0};
+        poll(&ended, 1, static_cast<int>(ms));
+    }
+
+private:
+    int fd_;
+};
+
 Process_outcome Ended(int status, const rusage& usage)
 {
     Process_outcome outcome;
@@ -140,6 +169,8 @@ Process_outcome Run_capped_process(const std::vector<std::string>& args, const s
     }
     clockid_t cpu_clock{};
     const bool cpu_clock_known = clock_getcpuclockid(pid, &cpu_clock) == 0;
+    // Wakes the moment the child ends, where the kernel can say so; else the waits are short.
+    const Exit_signal exit_signal(pid);
     const auto deadline = Clock::now() + std::chrono::milliseconds(caps.wall_ms);
     for (;;) {
         int status = 0;
@@ -152,9 +183,14 @@ Process_outcome Run_capped_process(const std::vector<std::string>& args, const s
             return outcome;
         }
         if (done < 0 && errno != EINTR) return Kill(pid, Process_outcome::End::killed_by_signal);
-        if (cpu_clock_known && Cpu_ms_so_far(cpu_clock) > caps.cpu_ms) return Kill(pid, Process_outcome::End::over_cpu);
-        if (Clock::now() >= deadline) return Kill(pid, Process_outcome::End::over_wall);
-        std::this_thread::sleep_for(Poll_interval);
+        const std::int64_t cpu_left = caps.cpu_ms - (cpu_clock_known ? Cpu_ms_so_far(cpu_clock) : 0);
+        if (cpu_left < 0) return Kill(pid, Process_outcome::End::over_cpu);
+        const auto now = Clock::now();
+        if (now >= deadline) return Kill(pid, Process_outcome::End::over_wall);
+        // One thread spends CPU time no faster than the clock runs, so half of what is left is a
+        // safe wait; a child of many threads may overshoot, and is then refused by its total.
+        const auto wall_left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+        exit_signal.Wait(std::min(wall_left, std::max(Shortest_look_ms, cpu_left / 2)));
     }
 }
 
