@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "game/Race_score.h"
+#include "server/Server_process.h"
 #include "server/services/Services_harness.h"
 
 using namespace services_test;
@@ -267,4 +268,13 @@ TEST_F(Replay_limits, AReportFindingEveryWorkerBusyAndTheLineFullIsToldToComeBac
     const Answer& turned_away = second.status == 503 ? second : third;
     EXPECT_EQ(turned_away.body["error"], "the replay queue is full; try again later");
     EXPECT_EQ(Call("GET", "/api/leaderboards").status, 200);
+}
+
+TEST(Replay_program, AServerThatCannotRunItStopsAtOnceSayingHowToDoWithout)
+{
+    Server_process server({"--listen", "127.0.0.1:0", "--services-listen", "127.0.0.1:0", "--database", ":memory:",
+                           "--replay-program", "/nonexistent/korvane"});
+    EXPECT_EQ(server.Wait(), 1);
+    EXPECT_TRUE(server.Logged("cannot run the replay program /nonexistent/korvane")) << testing::PrintToString(server.lines);
+    EXPECT_TRUE(server.Logged("--no-replay-check"));
 }
