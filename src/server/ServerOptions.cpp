@@ -23,7 +23,7 @@ const char* const ServerUsage =
     "  --replay-program FILE  the game, run headless to replay each reported race (default: korvane beside\n"
     "                      this program)\n"
     "  --replay-workers N  replays run at once (default 2); --replay-queue N reports wait for one (default 4)\n"
-    "  --replay-cpu-ms MS  CPU time one replay may take before it is refused (default 2000)\n";
+    "  --replay-cpu-ms MS  CPU time one replay may take before it is refused (default 5000)\n";
 
 std::optional<std::pair<std::string, std::uint16_t>> ParseListenAddress(const std::string& text)
 {

@@ -36,7 +36,7 @@ struct ServerOptions {
     std::string replayProgram;
     int replayWorkers = 2;
     int replayQueue = 4;
-    int replayCpuMs = 2000;
+    int replayCpuMs = 5000;
     bool help = false;
 };
 

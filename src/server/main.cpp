@@ -1,6 +1,7 @@
 // korvane-server: the realtime room service of online races, one process per region.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
                 options.replay.workers = o.replayWorkers;
                 options.replay.queue = o.replayQueue;
                 options.replay.cpu_ms = o.replayCpuMs;
+                // Even a busy machine gives a replay a quarter of a core.
+                options.replay.wall_ms = std::max<std::int64_t>(options.replay.wall_ms, 4LL * o.replayCpuMs);
                 if (::access(options.replay.program.c_str(), X_OK) != 0) {
                     std::cerr << "korvane-server: game services: cannot run the replay program " << options.replay.program
                               << " (--no-replay-check keeps reported times unchecked)\n";

@@ -15,8 +15,10 @@ struct Replay_options {
     std::string program;
     int workers = 2;  // replays running at once
     int queue = 4;    // reports waiting for a worker; one more is told to come back later
-    std::int64_t cpu_ms = 2000;
-    std::int64_t wall_ms = 20000;
+    // A genuine race costs the game up to about a second today (boot and track build included);
+    // the cap is there to stop a log that would spin, with room for a busy machine.
+    std::int64_t cpu_ms = 5000;
+    std::int64_t wall_ms = 30000;
     // Where each replay gets its private folder; empty: the system's temporary folder.
     std::string temp_dir;
 };
