@@ -19,7 +19,7 @@ struct Board_entry {
     std::string player_id;
     std::string name;
     std::int64_t time_ms = 0;
-    bool has_ghost = false;
+    bool has_ghost = false;  // its race left a ghost to download and race against
 };
 
 // What a verified race leaves with its time: the input log it was raced from and the ghost
