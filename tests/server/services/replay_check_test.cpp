@@ -1,8 +1,8 @@
 // Reported times checked by racing their logs again with the game itself: a genuine race is
 // kept with its log and ghost, every forgery is refused with its reason, and a replay that
 // fails in any way costs that report, never the server.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -55,6 +55,9 @@ const Recorded_race& Race()
         const std::string report = (dir / "report.json").string(), data = (dir / "data").string();
         const pid_t pid = fork();
         if (pid == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
             execl(KORVANE_GAME_PATH, KORVANE_GAME_PATH, "--headless", "--scene", "Track_2", "--autopilot", "--data-dir",
                   data.c_str(), "--report", report.c_str(), static_cast<char*>(nullptr));
             _exit(127);
