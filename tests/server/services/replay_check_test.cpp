@@ -259,6 +259,7 @@ TEST_F(Replay_limits, AReportFindingEveryWorkerBusyAndTheLineFullIsToldToComeBac
     std::thread running([&] { first = report(); });
     for (int i = 0; i < 1000 && !fs::exists(started); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(fs::exists(started)) << "the first replay never ran";
+    EXPECT_EQ(Call("GET", "/api/leaderboards").status, 200) << "pages are served while a replay runs";
     // The worker is taken: of two more, one waits in the line and one finds it full.
     Answer second, third;
     std::thread waiting([&] { second = report(); });
@@ -271,6 +272,22 @@ TEST_F(Replay_limits, AReportFindingEveryWorkerBusyAndTheLineFullIsToldToComeBac
     const Answer& turned_away = second.status == 503 ? second : third;
     EXPECT_EQ(turned_away.body["error"], "the replay queue is full; try again later");
     EXPECT_EQ(Call("GET", "/api/leaderboards").status, 200);
+}
+
+TEST_F(Replay_limits, AReplaySeesNoneOfTheServersEnvironmentOrOpenFiles)
+{
+    const std::string seen = (dir / "seen.txt").string();
+    services::Replay_options replay = Game();
+    replay.program = Script("nosy", "{ /usr/bin/env; /bin/ls -l /proc/$$/fd; } > " + seen);
+    ::setenv("PGPASSWORD", "hunter2", 1);
+    Start_checking(replay);
+    Report_race(New_player(), "rovaniemi", 60000, Base64("log"));
+    ::unsetenv("PGPASSWORD");
+    const std::string what = Bytes_of(seen);
+    ASSERT_FALSE(what.empty());
+    EXPECT_EQ(what.find("hunter2"), std::string::npos) << what;
+    EXPECT_EQ(what.find("socket:"), std::string::npos) << "the server's sockets stay with it: " << what;
+    EXPECT_EQ(what.find("services.db"), std::string::npos) << "and so does its database: " << what;
 }
 
 TEST(Replay_program, AServerThatCannotRunItStopsAtOnceSayingHowToDoWithout)
