@@ -139,7 +139,8 @@ Replay_verdict Replay_checker::Check(const std::string& log, const std::string& 
     const auto text = Read_file(report_file, Max_report_bytes);
     const auto report = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!report.is_object())
-        return Verdict(Outcome::unavailable, options_.program + " wrote no report (exit code " + std::to_string(run.code) + ")");
+        return Verdict(Outcome::unavailable,
+                       options_.program + " wrote no report (exit code " + std::to_string(run.code) + ")");
     Replay_verdict verdict;
     try {
         verdict = Judge(report, data.lexically_normal(), scene, claimed_ms);
