@@ -19,6 +19,12 @@ const char* const ServerUsage =
     "  --metrics-listen HOST:PORT  serve the room service's figures at /metrics (Prometheus text) over\n"
     "                      HTTP there; off without it\n"
     "  --leaderboards FILE JSON with the \"leaderboards\" list (default: the game's assets/config.json)\n"
+    "  --directory redis://HOST:PORT  share the region's rooms with its other processes through Redis;\n"
+    "                      the rooms are this process's alone without it\n"
+    "  --ticket-secret-file FILE  the region's shared secret (16 bytes or more) that signs the tickets\n"
+    "                      of clients sent between processes; needed with --directory\n"
+    "  --public-address HOST:PORT  where clients sent here by another process reach this one (default:\n"
+    "                      the --listen address)\n"
     "  --no-replay-check   keep reported times without racing their logs again (for clients that send none)\n"
     "  --replay-program FILE  the game, run headless to replay each reported race (default: korvane beside\n"
     "                      this program)\n"
@@ -52,7 +58,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             continue;
         }
         if (flag != "--listen" && flag != "--region" && flag != "--config" && flag != "--services-listen" &&
-            flag != "--metrics-listen" && flag != "--database" && flag != "--leaderboards" &&
+            flag != "--metrics-listen" && flag != "--database" && flag != "--leaderboards" && flag != "--directory" &&
+            flag != "--ticket-secret-file" && flag != "--public-address" &&
             flag != "--replay-program" && flag != "--replay-workers" && flag != "--replay-queue" &&
             flag != "--replay-cpu-ms")
             return refuse("unknown flag " + flag);
@@ -81,6 +88,17 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             if (ec != std::errc{} || end != value.data() + value.size() || n < low || n > high)
                 return refuse(flag + " wants a whole number from " + std::to_string(low) + " to " + std::to_string(high));
             (flag == "--replay-workers" ? o.replayWorkers : flag == "--replay-queue" ? o.replayQueue : o.replayCpuMs) = n;
+        } else if (flag == "--directory") {
+            o.directory = ParseDirectoryUrl(value);
+            if (!o.directory) return refuse("--directory wants redis://HOST:PORT, not '" + value + "'");
+        } else if (flag == "--ticket-secret-file") {
+            if (value.empty()) return refuse(flag + " wants a file");
+            o.ticketSecretFile = value;
+        } else if (flag == "--public-address") {
+            auto address = ParseListenAddress(value);
+            if (!address || address->second == 0) return refuse("--public-address wants HOST:PORT, not '" + value + "'");
+            o.publicHost = address->first;
+            o.publicPort = address->second;
         } else if (flag == "--region") {
             if (value.empty() || value.size() > 16) return refuse("--region wants a code of 1 to 16 characters");
             for (char ch : value)
@@ -102,6 +120,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             return refuse(o.configPath + ": " + e.what());
         }
     }
+    if (o.directory && o.ticketSecretFile.empty())
+        return refuse("--directory needs --ticket-secret-file: processes sharing rooms sign the tickets between them");
     if (!o.listenGiven && !o.region.empty()) {
         for (auto& r : o.config.regions)
             if (r.code == o.region) {
@@ -109,6 +129,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
                 o.port = r.port;
             }
     }
+    if (o.directory && o.publicHost.empty() && (o.host == "0.0.0.0" || o.host == "::"))
+        return refuse("--directory with --listen on every address needs --public-address for the clients sent here");
     return {o, {}};
 }
 
