@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/Build_config.h"
 #include "game/Game_manager.h"
+#include "game/Race_score.h"
 #include "game/Race_time_text.h"
 #include "game/Scene_names.h"
 #include "race/Cauge_scipt.h"
@@ -125,11 +126,7 @@ void Finished_panel_script::ReportScoresToLeaderBoard()
     gameservices::Client& services = gameservices::Current();
     if (!services.Authenticated()) return;
     Find_race_parts();
-    const float total = cauge_script ? cauge_script->Total_time : 0.0f;
-    // Milliseconds, truncated. The product stays in single precision, where 245.678 s
-    // times 1000 rounds to 245678 (in double it would truncate to 245677).
-    const float milliseconds = total * 1000.0f;
-    const auto score = static_cast<std::int64_t>(milliseconds);
+    const std::int64_t score = Race_score_ms(cauge_script ? cauge_script->Total_time : 0.0f);
     const int track = game_manager ? game_manager->Selected_track_number : -1;
     const auto& ids = Build_config::Get().Leaderboard_ids;
     const std::string board = track >= 0 && track < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(track)] : "";

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/Game_manager.h"
+#include "race/Autopilot.h"
 #include "race/Ghost_data.h"
 #include "race/Ghost_recorder.h"
 #include "sdk/gameservices/Game_services_client.h"
@@ -108,4 +109,40 @@ TEST_F(Leaderboard_ghost, ATrackNotBoughtYetOffersItsGhostsButRacesNone)
     Frames(30);
     EXPECT_EQ(SceneManager::activeSceneName(), "Leaderboards");
     EXPECT_EQ(Text_of("Ghost_status_text"), "");
+}
+
+TEST_F(Leaderboard_ghost, ARaceRiddenHereComesBackFromTheBoardAsTheGhostTheServersReplayRecorded)
+{
+    // The whole way: the game reports the bot's race with its log, the services race it again
+    // with the game itself, and the board hands the replay's ghost back to race against.
+    services::Services_options options;
+    options.replay.program = KORVANE_GAME_PATH;
+    options.replay.temp_dir = Data_path("replays");
+    std::filesystem::create_directories(options.replay.temp_dir);
+    Services_on_loopback server(options);
+    gameservices::Http_client& client = server.Install_client(Data_path(""));
+    Boot();
+    ASSERT_TRUE(Run_until_scene("Main_menu"));
+    ASSERT_TRUE(Frames_until([] { return gameservices::Current().Authenticated(); }));
+    Manager()->Selected_track_number = 4;
+    Engine::Get().LoadSceneNow("Track_5");
+    Frames(1);
+    auto* bot = FindObjectOfType<Autopilot>();
+    bot->Active = true;
+    for (int frame = 0; frame < static_cast<int>(400 / Frame_time) && !bot->Race_over; ++frame) Frames(1);
+    ASSERT_TRUE(bot->Race_over);
+    ASSERT_TRUE(Frames_until([&] { return server.store().Entry_count("korvane_track_5") == 1; }, 60));
+    const Files::Bytes own_ghost = *Files::Read(Data_path("ghost_data_track_Track_5v8.dat"));
+
+    Engine::Get().LoadSceneNow("Leaderboards");
+    Frames(1);
+    ASSERT_TRUE(Frames_until([] { return GameObject::Find("Ghost_1") != nullptr; }));
+    EXPECT_EQ(Text_of("Name_1"), client.Player_name());
+    Click("Ghost_1");
+    ASSERT_TRUE(Frames_until([] { return SceneManager::activeSceneName() == "Track_5"; }));
+    Frames(1);
+    auto* recorder = FindObjectOfType<Ghost_recorder>();
+    EXPECT_EQ(recorder->Board_rider, client.Player_name());
+    EXPECT_EQ(recorder->Shown_ghost(), Ghost_data::Deserialize(own_ghost)) << "the replay rode the very same race";
+    EXPECT_EQ(*Files::Read(Data_path("ghost_data_track_Track_5v8.dat")), own_ghost);
 }
