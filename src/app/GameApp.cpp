@@ -202,6 +202,7 @@ bool GameApp::Set_up_replay()
     options_.autopilot = false;
     Run_options::Get().Autopilot = false;
     Run_options::Get().Quit_after_race = false;
+    Run_options::Get().Services_off = true;
     // A run that never reaches the finish still ends: the race, plus the way to its start.
     if (!options_.seconds && !options_.frames)
         options_.seconds = static_cast<double>(replay.Log->Steps.size()) * replay.Log->Fixed_step + 60.0;
