@@ -43,6 +43,7 @@ public:
             Reply(res, 200, {{"id", req.matches[1]}, {"total", entries_.size()}, {"entries", entries}, {"player", nullptr}});
         });
         server_.Post(R"(/api/leaderboards/([^/]+)/scores)", [this](const httplib::Request& req, httplib::Response& res) {
+            std::this_thread::sleep_for(report_delay_);
             std::lock_guard lock(mutex_);
             reports_.push_back(nlohmann::json::parse(req.body, nullptr, false));
             const int status = report_statuses_.size() > 1 ? report_statuses_.front() : report_statuses_.back();
@@ -91,6 +92,8 @@ public:
         std::lock_guard lock(mutex_);
         report_statuses_ = std::move(statuses);
     }
+    // How long a report takes to answer, as a replay on the server would. Set it before use.
+    void Delay_reports(std::chrono::milliseconds delay) { report_delay_ = delay; }
     std::vector<nlohmann::json> Reports() const
     {
         std::lock_guard lock(mutex_);
@@ -108,9 +111,9 @@ public:
         return downloads_;
     }
 
-    gameservices::Http_client& Install_client(const std::string& data_folder) const
+    gameservices::Http_client& Install_client(const std::string& data_folder,
+                                              gameservices::Client_configuration configuration = {}) const
     {
-        gameservices::Client_configuration configuration;
         configuration.port = port_;
         configuration.data_folder = data_folder;
         configuration.report_retry_seconds = 0.01f;
@@ -133,6 +136,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     std::vector<int> report_statuses_{200};
+    std::chrono::milliseconds report_delay_{0};
     std::vector<nlohmann::json> reports_;
     std::vector<std::string> downloads_;
     std::vector<std::string> requests_;

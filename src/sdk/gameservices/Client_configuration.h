@@ -11,6 +11,9 @@ struct Client_configuration {
     std::string data_folder = ".";
     // Seconds a call may take before the service counts as unreachable.
     int timeout_seconds = 5;
+    // A report waits while the service races its log again, queued behind others' replays
+    // (each may take up to 30 s): giving up sooner would call a kept time a failure.
+    int report_timeout_seconds = 75;
     // A report the service is too busy to check just now is sent again, up to this many
     // times, waiting this long before the first retry, twice that before the second, ...
     int report_retries = 3;

@@ -57,11 +57,12 @@ struct Service_connection::Answer {
 };
 
 Service_connection::Answer Service_connection::Call(const std::string& method, const std::string& path,
-                                                    const std::string& body, const std::string& token) const
+                                                    const std::string& body, const std::string& token,
+                                                    int timeout_seconds) const
 {
     httplib::Client client(configuration_.host, configuration_.port);
     client.set_connection_timeout(configuration_.timeout_seconds);
-    client.set_read_timeout(configuration_.timeout_seconds);
+    client.set_read_timeout(timeout_seconds > 0 ? timeout_seconds : configuration_.timeout_seconds);
     client.set_write_timeout(configuration_.timeout_seconds);
     client.set_tcp_nodelay(true);
     httplib::Headers headers;
@@ -123,13 +124,13 @@ Report_outcome Service_connection::Report(Credentials credentials, const std::st
         if (!log.empty()) b["log"] = encoded_log;
         return b.dump();
     };
-    Answer answer = Call("POST", path, body(), credentials.token);
+    Answer answer = Call("POST", path, body(), credentials.token, configuration_.report_timeout_seconds);
     if (answer.status == 401) {
         // The sign-in ran out since the last call: renew it once and try again.
         Sign_in_outcome renewed = Renew(credentials);
         if (!renewed.ok) return {false, renewed.error, renewed.credentials};
         credentials = renewed.credentials;
-        answer = Call("POST", path, body(), credentials.token);
+        answer = Call("POST", path, body(), credentials.token, configuration_.report_timeout_seconds);
     }
     if (answer.status == 0) return {false, Unreachable, credentials};
     if (answer.status != 200 || !answer.body.is_object())

@@ -43,8 +43,9 @@ public:
 
 private:
     struct Answer;
+    // timeout_seconds: how long to wait for the answer; 0 for the configured timeout.
     Answer Call(const std::string& method, const std::string& path, const std::string& body,
-                const std::string& token) const;
+                const std::string& token, int timeout_seconds = 0) const;
     // A new sign-in for the device's account, or a new account when the service knows it not.
     Sign_in_outcome Renew(Credentials credentials) const;
 

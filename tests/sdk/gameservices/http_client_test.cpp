@@ -254,6 +254,27 @@ TEST_F(Board_runs, AReportCarriesTheLogAndABusyServiceIsAskedAgainLater)
     }
 }
 
+TEST_F(Board_runs, AReportWaitsForTheServersReplayLongerThanOtherCallsWait)
+{
+    // The service answers a report only once it has raced the log again: a report may take
+    // longer than any other call, and giving up on it would call a kept time a failure.
+    Board_routes_on_loopback server;
+    server.Delay_reports(std::chrono::milliseconds(1500));
+    struct Case { int report_timeout_seconds; bool taken; } cases[] = {{4, true}, {1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report_timeout_seconds);
+        Client_configuration configuration;
+        configuration.timeout_seconds = 1;
+        configuration.report_timeout_seconds = c.report_timeout_seconds;
+        // A new player each time: the stand-in signs up newcomers only.
+        const std::string folder = Folder() + "/" + std::to_string(c.report_timeout_seconds);
+        std::filesystem::create_directories(folder);
+        Http_client& client = server.Install_client(folder, configuration);
+        ASSERT_TRUE(Sign_in(client));
+        EXPECT_EQ(Report_run(client, 94339, Log_bytes), c.taken);
+    }
+}
+
 TEST_F(Board_runs, PageEntriesSayWhoTheyAreAndWhetherTheyHaveAGhost)
 {
     Board_routes_on_loopback server;
