@@ -179,14 +179,12 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
+                          rendererName.find("SwiftShader") != std::string::npos;
     int samples = options.msaaSamples;
-    if (samples < 0) {
-        bool software = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
-                        rendererName.find("SwiftShader") != std::string::npos;
-        samples = software ? 0 : 4;
-    }
+    if (samples < 0) samples = software ? 0 : 4;
     impl->samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
-    if (!impl->renderer->init(error)) return nullptr;
+    if (!impl->renderer->init(error, software)) return nullptr;
     impl->updateSize();
 
     for (int i = 0; i < SDL_NumSensors(); ++i)

@@ -57,8 +57,12 @@ GlRenderer::~GlRenderer()
     }
 }
 
-bool GlRenderer::init(std::string& error)
+bool GlRenderer::init(std::string& error, bool softwareRaster)
 {
+    // The rasteriser threads then work on the first part of the scene while this thread sets
+    // up the rest, instead of waiting for the whole frame. Fewer triangles a batch cost more
+    // in hand-overs than they gain.
+    flushEvery_ = softwareRaster ? 4000 : 0;
     for (int lights = 0; lights <= MaxLocalLights; ++lights)
         for (int reflections = 0; reflections < 2; ++reflections) {
             std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n" + (reflections ? "#define SKY_REFLECTIONS\n" : "");
@@ -103,6 +107,7 @@ void GlRenderer::render(int width, int height, float sceneScale)
         drawTextMeshes(*camera, viewProj);
         drawParticles(*camera, viewProj);
     }
+    unflushed_ = 0;
     if (scaled) {
         // Fragment shading is what a software GL spends its time on; scaling up is cheap.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
@@ -209,9 +214,12 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<Mesh>& mesh)
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    ClusteredMesh clustered = ClusterMesh(*mesh);
+    g.clusters = std::move(clustered.clusters);
+    g.firstCluster = std::move(clustered.first);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->triangles.size() * sizeof(std::uint32_t)),
-                 mesh->triangles.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(clustered.indices.size() * sizeof(std::uint32_t)),
+                 clustered.indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = 12 * sizeof(float);
     const GLint sizes[] = {3, 3, 4, 2};
     size_t offset = 0;
@@ -305,25 +313,41 @@ void GlRenderer::gatherVisible(Camera& camera, const Matrix4x4& viewProj)
         for (size_t i = 0; i < group->levels.size(); ++i)
             if (static_cast<int>(i) != chosen) otherLevels_.insert(group->levels[i].renderers.begin(), group->levels[i].renderers.end());
     }
+    runs_.clear();
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
         if (!r->enabled() || !r->mesh || r->mesh->triangles.empty() || otherLevels_.count(r)) continue;
         GpuMesh& g = upload(r->mesh);
         Matrix4x4 model = Matrix4x4::LocalToWorld(*r->transform());
         Bounds world = TransformBounds(g.bounds, model);
-        if (!frustum.Intersects(world)) {
+        if (!frustum.Intersects(world) || DistanceToBounds(eye, world) > hidden) {
             ++stats_.culled;
             continue;
         }
-        float dist = DistanceToBounds(eye, world);
-        if (dist > hidden) {
-            ++stats_.culled;
-            continue;
-        }
+        const bool whole = g.clusters.size() == static_cast<size_t>(r->mesh->subMeshCount());
         for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
+            // The parts of a big mesh out of view or in the fog are left out too.
+            float nearest = INFINITY;
+            CollectRuns(g.clusters, g.firstCluster[static_cast<size_t>(s)], g.firstCluster[static_cast<size_t>(s) + 1],
+                        [&](const MeshCluster& c) {
+                            Bounds part = whole ? world : TransformBounds(c.bounds, model);
+                            float d = DistanceToBounds(eye, part);
+                            if (!whole && (d > hidden || !frustum.Intersects(part))) return false;
+                            nearest = std::min(nearest, d);
+                            return true;
+                        },
+                        submeshRuns_);
+            if (submeshRuns_.empty()) continue;
             const Material* m = r->materialFor(s);
             if (!m) m = &fallback;
-            if (m->transparent()) translucent_.push_back({r, &g, model, world, s, m, Vector3::Distance(world.center(), eye)});
-            else opaque_.push_back({r, &g, model, world, s, m, dist});
+            DrawItem item{r, &g, model, world, m, nearest, static_cast<std::uint32_t>(runs_.size()),
+                          static_cast<std::uint32_t>(submeshRuns_.size())};
+            runs_.insert(runs_.end(), submeshRuns_.begin(), submeshRuns_.end());
+            if (m->transparent()) {
+                item.distance = Vector3::Distance(world.center(), eye);
+                translucent_.push_back(item);
+            } else {
+                opaque_.push_back(item);
+            }
         }
     }
     // Opaque near to far, so the depth test spares the shading of what lies behind.
@@ -390,12 +414,19 @@ void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
         p.set(kLightColor[i], l.color);
         glUniform4f(p.location(kLightSpot[i]), l.direction.x, l.direction.y, l.direction.z, l.cosHalf);
     }
-    SubMesh sm = it.renderer->mesh->subMesh(it.subMesh);
     glBindVertexArray(it.gpu->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<size_t>(sm.indexStart) * sizeof(std::uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(sm.indexCount / 3);
+    for (std::uint32_t i = it.firstRun; i < it.firstRun + it.runCount; ++i) {
+        const SubMesh& run = runs_[i];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(run.indexStart) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(run.indexCount / 3);
+        unflushed_ += static_cast<int>(run.indexCount / 3);
+    }
+    if (flushEvery_ && unflushed_ >= flushEvery_) {
+        glFlush();
+        unflushed_ = 0;
+    }
 }
 
 GlProgram* GlRenderer::spriteProgram(int mode, bool rounded, int fill, bool fog, std::string* error)

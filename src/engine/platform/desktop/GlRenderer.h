@@ -17,6 +17,7 @@
 #include "engine/render/LocalLights.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshClusters.h"
 
 namespace kv {
 
@@ -34,7 +35,9 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
     ~GlRenderer();
 
-    bool init(std::string& error);
+    // `softwareRaster`: the GL rasterises on CPU threads of its own (llvmpipe and the like),
+    // which start on a frame's triangles only when they are flushed to them.
+    bool init(std::string& error, bool softwareRaster = false);
     // One frame into the bound framebuffer of this size; the 3D scene at `sceneScale` of it,
     // scaled up, under the 2D overlay at full size. The framebuffer must not be multisampled
     // when the scale is below 1.
@@ -53,6 +56,9 @@ private:
         std::uint64_t version = 0;
         std::weak_ptr<Mesh> owner;
         Bounds bounds;  // of the uploaded vertices
+        // The uploaded triangles in groups by place, those of submesh s from firstCluster[s].
+        std::vector<MeshCluster> clusters;
+        std::vector<std::uint32_t> firstCluster;
     };
     struct GpuTexture {
         GLuint id = 0;
@@ -63,15 +69,16 @@ private:
         float x, y, z, u, v, r, g, b, a;
     };
 
-    // What a mesh draw needs: the renderer, its GL buffers, where it is and its material.
+    // What a mesh draw needs: the renderer, its GL buffers, where it is, its material and the
+    // index ranges in view (runs_[firstRun, firstRun + runCount)).
     struct DrawItem {
         MeshRenderer* renderer;
         GpuMesh* gpu;
         Matrix4x4 model;
         Bounds world;
-        int subMesh;
         const Material* material;
-        float distance;  // sorting key: to the bounds (opaque), to their centre (translucent)
+        float distance;  // sorting key: to the nearest part in view (opaque), to the centre (translucent)
+        std::uint32_t firstRun, runCount;
     };
     // The program and material last set, so that draws in a row skip what stays the same.
     struct DrawState {
@@ -128,10 +135,14 @@ private:
     std::shared_ptr<Font> regular_, bold_;
     DrawList2D overlay_;
     std::vector<DrawItem> opaque_, translucent_;
+    std::vector<SubMesh> runs_, submeshRuns_;
     std::unordered_set<const MeshRenderer*> otherLevels_;
     LocalLights lights_;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
+    // Triangles binned since the last flush, and how many to bin before the next one (0: never).
+    int unflushed_ = 0;
+    int flushEvery_ = 0;
     Stats stats_;
     long frames_ = 0;
 };
