@@ -68,10 +68,13 @@ bool GlRenderer::init(std::string& error, bool softwareRaster)
             std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n" + (reflections ? "#define SKY_REFLECTIONS\n" : "");
             if (!litProgram(lights, reflections).build(shaders::litVertex, shaders::litFragment, error, defines)) return false;
         }
-    for (int lights = 0; lights <= MaxLocalLights; ++lights)
-        if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error,
-                                                           "#define LIGHT_COUNT " + std::to_string(lights) + "\n"))
+    for (int lights = 0; lights <= MaxLocalLights; ++lights) {
+        const std::string count = "#define LIGHT_COUNT " + std::to_string(lights) + "\n";
+        if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error, count) ||
+            !matte_[static_cast<size_t>(lights)].build(shaders::matteVertex, shaders::matteFragment, error,
+                                                       count + "#define SKY_REFLECTIONS\n"))
             return false;
+    }
     if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error)) return false;
     if (!spriteProgram(0, false, 0, false, &error)) return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -370,6 +373,7 @@ void GlRenderer::prepareLitPrograms(Camera& camera, const Matrix4x4& viewProj)
     };
     for (GlProgram& p : lit_) prepare(p);
     for (GlProgram& p : vertexLit_) prepare(p);
+    for (GlProgram& p : matte_) prepare(p);
 }
 
 void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
@@ -380,9 +384,12 @@ void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
     float smoothness = std::clamp(m->smoothness(), 0.0f, 1.0f);
     // Software GL runs both sides of a branch, so what a surface lacks is compiled out:
     // lamps that do not reach it, and the sky's reflection on a matte surface, where it
-    // would add under one percent.
-    GlProgram* wanted = m->vertexLit && !m->mainTexture ? &vertexLit_[static_cast<size_t>(count)]
-                                                        : &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
+    // would add under one percent. Highlights up to this smoothness are broad enough to
+    // follow from the corners of a triangle.
+    constexpr float matteUpTo = 0.3f;
+    GlProgram* wanted = m->vertexLit && !m->mainTexture              ? &vertexLit_[static_cast<size_t>(count)]
+                        : m->metallic() <= 0 && smoothness <= matteUpTo ? &matte_[static_cast<size_t>(count)]
+                                                                         : &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
     if (state.program != wanted) {
         state.program = wanted;
         wanted->use();

@@ -120,6 +120,8 @@ private:
     GlProgram& litProgram(int lights, bool reflections) { return lit_[static_cast<size_t>(lights * 2 + (reflections ? 1 : 0))]; }
     // The same light per vertex, by the number of point and spot lights.
     std::array<GlProgram, MaxLocalLights + 1> vertexLit_;
+    // Matte non-metals: the sun and sky per vertex, the lamps per pixel; by the number of lamps.
+    std::array<GlProgram, MaxLocalLights + 1> matte_;
     GlProgram sky_;
     std::array<std::unique_ptr<GlProgram>, 64> sprites_;
     GLuint emptyVao_ = 0;
