@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/math/Mathf.h"
@@ -314,11 +313,13 @@ void GlRenderer::gatherVisible(Camera& camera, const Matrix4x4& viewProj)
         Bounds world = TransformBounds(group->bounds, Matrix4x4::LocalToWorld(*group->transform()));
         int chosen = group->LevelAt(DistanceToBounds(eye, world));
         for (size_t i = 0; i < group->levels.size(); ++i)
-            if (static_cast<int>(i) != chosen) otherLevels_.insert(group->levels[i].renderers.begin(), group->levels[i].renderers.end());
+            if (static_cast<int>(i) != chosen)
+                otherLevels_.insert(otherLevels_.end(), group->levels[i].renderers.begin(), group->levels[i].renderers.end());
     }
+    std::sort(otherLevels_.begin(), otherLevels_.end());
     runs_.clear();
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || !r->mesh || r->mesh->triangles.empty() || otherLevels_.count(r)) continue;
+        if (!r->enabled() || !r->mesh || r->mesh->triangles.empty() || std::binary_search(otherLevels_.begin(), otherLevels_.end(), r)) continue;
         GpuMesh& g = upload(r->mesh);
         Matrix4x4 model = Matrix4x4::LocalToWorld(*r->transform());
         Bounds world = TransformBounds(g.bounds, model);
@@ -524,7 +525,8 @@ void GlRenderer::drawTextMeshes(Camera& camera, const Matrix4x4& viewProj)
         glBindTexture(GL_TEXTURE_2D, fontTexture(font));
         TextLayout layout = font.Layout(t->text, t->emSize(), Rect{}, t->anchor, false, t->lineSpacing);
         Matrix4x4 model = Matrix4x4::LocalToWorld(*t->transform());
-        std::vector<SpriteVertex> v;
+        std::vector<SpriteVertex>& v = vertices_;
+        v.clear();
         Color c = t->color;
         for (const GlyphQuad& q : layout.quads) {
             auto corner = [&](float x, float y, float u, float w) {
@@ -558,14 +560,15 @@ void GlRenderer::drawParticles(Camera& camera, const Matrix4x4& viewProj)
         if (!ps->enabled() || ps->particleCount() == 0) continue;
         Matrix4x4 model = ps->worldSpace ? Matrix4x4::identity() : Matrix4x4::LocalToWorld(*ps->transform());
         // Far particles first, so alpha-blended smoke layers correctly.
-        std::vector<const Particle*> order;
+        std::vector<const Particle*>& order = particleOrder_;
+        order.clear();
         for (const Particle& p : ps->particles()) order.push_back(&p);
         std::sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) {
             return Vector3::Dot(model.MultiplyPoint3x4(a->position) - eye, camera.transform()->forward()) >
                    Vector3::Dot(model.MultiplyPoint3x4(b->position) - eye, camera.transform()->forward());
         });
-        std::vector<SpriteVertex> v;
-        v.reserve(order.size() * 6);
+        std::vector<SpriteVertex>& v = vertices_;
+        v.clear();
         for (const Particle* p : order) {
             Vector3 c = model.MultiplyPoint3x4(p->position);
             float h = p->size * 0.5f;
@@ -592,14 +595,10 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
     if (list.commands().empty()) return;
     // Every shape and text of the overlay goes up in one buffer; the draws then only set
     // their shape's uniforms and pick their range.
-    struct Range {
-        const DrawCommand2D* cmd;
-        const Font* font;
-        GLint first;
-        GLsizei count;
-    };
-    std::vector<SpriteVertex> v;
-    std::vector<Range> ranges;
+    std::vector<SpriteVertex>& v = vertices_;
+    std::vector<OverlayRange>& ranges = overlayRanges_;
+    v.clear();
+    ranges.clear();
     auto quad = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
         SpriteVertex a{x0, y0, 0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, 0, u1, v0, c.r, c.g, c.b, c.a};
         SpriteVertex d{x1, y1, 0, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
@@ -634,7 +633,7 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     streamSprites(v);
-    for (const Range& range : ranges) {
+    for (const OverlayRange& range : ranges) {
         const DrawCommand2D& cmd = *range.cmd;
         if (cmd.clip.width >= 0) {
             glEnable(GL_SCISSOR_TEST);

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/desktop/GlProgram.h"
@@ -27,6 +26,7 @@ class Mesh;
 class MeshRenderer;
 class Font;
 class Texture2D;
+struct Particle;
 
 class GlRenderer {
 public:
@@ -138,7 +138,17 @@ private:
     DrawList2D overlay_;
     std::vector<DrawItem> opaque_, translucent_;
     std::vector<SubMesh> runs_, submeshRuns_;
-    std::unordered_set<const MeshRenderer*> otherLevels_;
+    std::vector<const MeshRenderer*> otherLevels_;  // sorted
+    // Kept from frame to frame, so that a frame allocates nothing once they have grown.
+    std::vector<SpriteVertex> vertices_;
+    std::vector<const Particle*> particleOrder_;
+    struct OverlayRange {
+        const DrawCommand2D* cmd;
+        const Font* font;
+        GLint first;
+        GLsizei count;
+    };
+    std::vector<OverlayRange> overlayRanges_;
     LocalLights lights_;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
