@@ -14,9 +14,9 @@ int Inspect_file(const std::string& path)
         std::fprintf(stderr, "korvane: cannot read %s: %s\n", path.c_str(), why.c_str());
         return 2;
     }
-    // An input log is a record too, compressed.
-    if (auto log = Race_input::Uncompressed(*bytes)) bytes = std::move(log);
     try {
+        // An input log prints as the record of its run-length columns, whatever its packing.
+        if (auto log = Race_input::Readable_record(*bytes)) bytes = std::move(log);
         std::printf("%s\n", kv::RecordReader::ToJson(*bytes).c_str());
     } catch (const kv::RecordError& e) {
         std::fprintf(stderr, "korvane: %s is not a readable record: %s\n", path.c_str(), e.what());

@@ -29,6 +29,9 @@ std::string_view ErrorText(ErrorCode code)
         case ErrorCode::BadRequest: return "malformed request";
         case ErrorCode::UnknownObject: return "no such object";
         case ErrorCode::TooManyObjects: return "too many objects";
+        case ErrorCode::TicketRefused: return "ticket refused";
+        case ErrorCode::DirectoryUnavailable: return "the room directory is unavailable";
+        case ErrorCode::RoomUnreachable: return "the server of that room cannot be reached";
     }
     return "unknown error";
 }

@@ -31,6 +31,9 @@ enum class ErrorCode : std::uint16_t {
     BadRequest = 21,
     UnknownObject = 22,
     TooManyObjects = 23,
+    TicketRefused = 24,         // forged, lapsed, used or for another room
+    DirectoryUnavailable = 25,  // the region's shared room directory cannot be reached
+    RoomUnreachable = 26,       // the process that holds the room did not answer
 };
 
 std::string_view ErrorText(ErrorCode code);

@@ -33,6 +33,13 @@ template <class IO> void fields(IO& io, RoomSummary& m)
     io.flag(m.open);
     io.properties(m.properties);
 }
+template <class IO> void fields(IO& io, Ticket& m)
+{
+    io.str(m.room);
+    io.u64(m.seat);
+    io.u64(m.expiresMs);
+    io.str(m.mac);
+}
 template <class IO, class T> void list(IO& io, std::vector<T>& items)
 {
     std::uint16_t n = static_cast<std::uint16_t>(items.size());
@@ -82,6 +89,7 @@ template <class IO> void fields(IO& io, Pose& m)
 }
 template <class IO> void fields(IO& io, TimeRequest& m) { io.f64(m.clientTime); }
 template <class IO> void fields(IO& io, JoinLobby& m) { fields(io, m.lobby); }
+template <class IO> void fields(IO& io, JoinWithTicket& m) { fields(io, m.ticket); }
 
 template <class IO> void fields(IO& io, Welcome& m) { io.str(m.region); io.f64(m.serverTime); }
 template <class IO> void fields(IO& io, Refused& m)
@@ -116,6 +124,7 @@ template <class IO> void fields(IO& io, TimeReply& m) { io.f64(m.clientTime); io
 template <class IO> void fields(IO&, Left&) {}
 template <class IO> void fields(IO& io, NickChanged& m) { fields(io, m.player); }
 template <class IO> void fields(IO& io, RoomList& m) { list(io, m.rooms); }
+template <class IO> void fields(IO& io, Redirect& m) { io.str(m.host); io.u16(m.port); fields(io, m.ticket); }
 
 template <class Variant>
 std::optional<Bytes> encode(const Variant& m, std::uint8_t kind)

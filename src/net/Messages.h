@@ -58,6 +58,15 @@ struct ObjectInfo {
     Payload data;
 };
 
+// A seat held in a room of another process of the region, signed by the process that
+// matched it; the room's process admits its holder once, before it expires.
+struct Ticket {
+    std::string room;
+    std::uint64_t seat = 0;
+    std::uint64_t expiresMs = 0;  // Unix time
+    std::string mac;              // HMAC-SHA256 of the rest, with the region's shared secret
+};
+
 // ---- Client to server ------------------------------------------------------------------
 struct Hello {
     std::string gameVersion;
@@ -123,6 +132,10 @@ struct TimeRequest {
 // Outside a room: hear the lobby's room list now and whenever it changes.
 struct JoinLobby {
     LobbyRef lobby;
+};
+// To the process a Redirect named, after Hello: takes the seat the ticket holds.
+struct JoinWithTicket {
+    Ticket ticket;
 };
 
 // ---- Server to client ------------------------------------------------------------------
@@ -192,11 +205,18 @@ struct RoomSummary {
 struct RoomList {
     std::vector<RoomSummary> rooms;
 };
+// The room matched is held by another process of the region: connect there and show the
+// ticket. The matchmaking request is answered there.
+struct Redirect {
+    std::string host;
+    std::uint16_t port = 0;
+    Ticket ticket;
+};
 
 using ClientMessage = std::variant<Hello, SetNick, JoinRandom, CreateRoom, JoinRoom, JoinOrCreate, LeaveRoom, SetRoom,
-                                   SetScene, RaiseEvent, Instantiate, Pose, TimeRequest, JoinLobby>;
+                                   SetScene, RaiseEvent, Instantiate, Pose, TimeRequest, JoinLobby, JoinWithTicket>;
 using ServerMessage = std::variant<Welcome, Refused, Joined, PlayerEntered, PlayerLeft, RoomChanged, Event, Instantiated,
-                                   Destroyed, Pose, TimeReply, Left, NickChanged, RoomList>;
+                                   Destroyed, Pose, TimeReply, Left, NickChanged, RoomList, Redirect>;
 
 constexpr std::uint8_t FirstServerKind = 64;
 

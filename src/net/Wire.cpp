@@ -20,13 +20,17 @@ void Writer::u32(std::uint32_t v)
     for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+void Writer::u64(std::uint64_t v)
+{
+    u32(static_cast<std::uint32_t>(v));
+    u32(static_cast<std::uint32_t>(v >> 32));
+}
+
 void Writer::f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
 
 void Writer::f64(double v)
 {
-    auto bits = std::bit_cast<std::uint64_t>(v);
-    u32(static_cast<std::uint32_t>(bits));
-    u32(static_cast<std::uint32_t>(bits >> 32));
+    u64(std::bit_cast<std::uint64_t>(v));
 }
 
 void Writer::str(const std::string& s)
@@ -151,12 +155,19 @@ void Reader::f32(float& v)
     v = std::bit_cast<float>(u);
 }
 
-void Reader::f64(double& v)
+void Reader::u64(std::uint64_t& v)
 {
     std::uint32_t lo, hi;
     u32(lo);
     u32(hi);
-    v = std::bit_cast<double>((static_cast<std::uint64_t>(hi) << 32) | lo);
+    v = (static_cast<std::uint64_t>(hi) << 32) | lo;
+}
+
+void Reader::f64(double& v)
+{
+    std::uint64_t bits;
+    u64(bits);
+    v = std::bit_cast<double>(bits);
 }
 
 void Reader::flag(bool& v)

@@ -32,6 +32,7 @@ public:
     void u8(std::uint8_t v) { bytes_.push_back(v); }
     void u16(std::uint16_t v);
     void u32(std::uint32_t v);
+    void u64(std::uint64_t v);
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void f32(float v);
     void f64(double v);
@@ -65,6 +66,7 @@ public:
     void u8(std::uint8_t& v);
     void u16(std::uint16_t& v);
     void u32(std::uint32_t& v);
+    void u64(std::uint64_t& v);
     void i32(std::int32_t& v);
     void f32(float& v);
     void f64(double& v);

@@ -5,6 +5,7 @@
 #include "engine/core/RecordFields.h"
 #include "race/Log_compression.h"
 #include "race/Race_input_columns.h"
+#include "race/Race_input_packing.h"
 
 namespace {
 
@@ -37,19 +38,21 @@ void Check_values(const Race_input& log)
 
 kv::Files::Bytes Race_input::Serialize() const
 {
-    return Log_compression::Compress(kv::WriteRecord(Race_input_columns::From(*this)));
+    return Log_compression::Compress(Race_input_packing::Pack(*this));
 }
 
-std::optional<kv::Files::Bytes> Race_input::Uncompressed(const kv::Files::Bytes& bytes)
+std::optional<kv::Files::Bytes> Race_input::Readable_record(const kv::Files::Bytes& bytes)
 {
-    return Log_compression::Decompress(bytes, Max_record_bytes);
+    if (!Log_compression::Decompress(bytes, Max_record_bytes)) return std::nullopt;
+    return kv::WriteRecord(Race_input_columns::From(Deserialize(bytes)));
 }
 
 Race_input Race_input::Deserialize(const kv::Files::Bytes& bytes)
 {
-    auto plain = Uncompressed(bytes);
+    auto plain = Log_compression::Decompress(bytes, Max_record_bytes);
     if (!plain) throw kv::RecordError("it is not a compressed input log");
-    Race_input log = kv::ReadRecord<Race_input_columns>(*plain).To_log();
+    Race_input log = Race_input_packing::Is_packed(*plain) ? Race_input_packing::Unpack(*plain)
+                                                           : kv::ReadRecord<Race_input_columns>(*plain).To_log();
     Check_values(log);
     return log;
 }

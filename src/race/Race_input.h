@@ -3,8 +3,8 @@
 // last step before green to the step after the finish. Replaying it through the same
 // simulation gives the same race to the last bit, so a time can be checked by racing it again.
 //
-// On disk it is a record whose columns are run-length coded (a rider holds most controls
-// for many steps), squeezed with zstd.
+// On disk it is packed column by column (Race_input_packing.h) and squeezed with zstd;
+// logs of the first packing, a record of run-length columns, are still read.
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +38,7 @@ struct Race_input {
     kv::Files::Bytes Serialize() const;
     // Throws kv::RecordError, saying why, when the bytes are not a whole, sane log.
     static Race_input Deserialize(const kv::Files::Bytes& bytes);
-    // The record inside a log file, for `korvane inspect`; nullopt when it is not one.
-    static std::optional<kv::Files::Bytes> Uncompressed(const kv::Files::Bytes& bytes);
+    // A log file as a record of run-length columns, for `korvane inspect`: nullopt when the
+    // bytes are not compressed at all, kv::RecordError when they are a damaged log.
+    static std::optional<kv::Files::Bytes> Readable_record(const kv::Files::Bytes& bytes);
 };

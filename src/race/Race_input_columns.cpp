@@ -49,14 +49,7 @@ void Spread(const char* name, const std::vector<int>& runs, const std::vector<T>
 Race_input_columns Race_input_columns::From(const Race_input& log)
 {
     Race_input_columns c;
-    c.Track = log.Track;
-    c.Game_version_code = log.Game_version_code;
-    c.Fixed_step = log.Fixed_step;
-    c.Digital_brake = log.Digital_brake;
-    c.Green_step = log.Green_step;
-    c.Lap_ends = log.Lap_ends;
-    c.Total_time = log.Total_time;
-    c.Step_count = static_cast<int>(log.Steps.size());
+    c.Header = Race_input_header::Of(log);
     auto throttle = Runs_of<float>(log.Steps, [](const Input_step& s) { return s.Throttle; });
     auto steering = Runs_of<float>(log.Steps, [](const Input_step& s) { return s.Steering; });
     auto wheelie = Runs_of<int>(log.Steps, [](const Input_step& s) { return int(s.Wheelie); });
@@ -74,18 +67,7 @@ Race_input_columns Race_input_columns::From(const Race_input& log)
 
 Race_input Race_input_columns::To_log() const
 {
-    // A log of a day's racing is far below this; a larger count is a forged header.
-    constexpr int Max_steps = 24 * 60 * 60 * 50;
-    if (Step_count <= 0 || Step_count > Max_steps) throw kv::RecordError("the step count is out of range");
-    Race_input log;
-    log.Track = Track;
-    log.Game_version_code = Game_version_code;
-    log.Fixed_step = Fixed_step;
-    log.Digital_brake = Digital_brake;
-    log.Green_step = Green_step;
-    log.Lap_ends = Lap_ends;
-    log.Total_time = Total_time;
-    log.Steps.resize(static_cast<size_t>(Step_count));
+    Race_input log = Header.To_log();
     Spread("Throttle", Throttle_runs, Throttle, log.Steps, [](Input_step& s, float v) { s.Throttle = v; });
     Spread("Steering", Steering_runs, Steering, log.Steps, [](Input_step& s, float v) { s.Steering = v; });
     Spread("Wheelie", Wheelie_runs, Wheelie, log.Steps, [](Input_step& s, int v) { s.Wheelie = v != 0; });

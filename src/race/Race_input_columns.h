@@ -1,19 +1,13 @@
 #pragma once
-// The log record as it is written: the header and one run-length column per control.
-#include <string>
+// The log as a record of one run-length column per control: the first packing on disk,
+// still read, and the form `korvane inspect` prints a log in, values and all.
 #include <vector>
 
 #include "race/Race_input.h"
+#include "race/Race_input_header.h"
 
 struct Race_input_columns {
-    std::string Track;
-    std::string Game_version_code;
-    float Fixed_step = 0;
-    bool Digital_brake = false;
-    int Green_step = 0;
-    std::vector<float> Lap_ends;
-    float Total_time = 0;
-    int Step_count = 0;
+    Race_input_header Header;
     std::vector<int> Throttle_runs;
     std::vector<float> Throttle;
     std::vector<int> Steering_runs;
@@ -31,14 +25,7 @@ struct Race_input_columns {
     template <class Self, class F>
     static void Visit(Self& d, F&& field)
     {
-        field("Track", d.Track);
-        field("Game_version_code", d.Game_version_code);
-        field("Fixed_step", d.Fixed_step);
-        field("Digital_brake", d.Digital_brake);
-        field("Green_step", d.Green_step);
-        field("Lap_ends", d.Lap_ends);
-        field("Total_time", d.Total_time);
-        field("Step_count", d.Step_count);
+        Race_input_header::Visit(d.Header, field);
         field("Throttle_runs", d.Throttle_runs);
         field("Throttle", d.Throttle);
         field("Steering_runs", d.Steering_runs);

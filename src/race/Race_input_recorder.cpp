@@ -17,6 +17,7 @@
 #include "game/Object_names.h"
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
+#include "race/Race_input_grid.h"
 #include "race/Race_replay.h"
 
 // In Start: the bike's other components are added after this one.
@@ -68,6 +69,15 @@ void Race_input_recorder::Apply(const Input_step& step)
     accelaration->Respawn_requested = step.Respawn;
 }
 
+// The bike reads each slider at 1/1024 of the slider's own range, which are the log's grids
+// while the ranges stay as they are. A replay puts the logged values in place as they are,
+// so a log taken at full precision, before the grids, races as it did.
+void Race_input_recorder::Snap_controls()
+{
+    for (kv::Slider* slider : {throttle_slider, steering_slider})
+        if (slider) slider->SetValue(Control_grid{slider->minValue, slider->maxValue}.Snap(slider->value()));
+}
+
 void Race_input_recorder::FixedUpdate()
 {
     if (!accelaration || !checkpoint_system || Finished) return;
@@ -75,6 +85,7 @@ void Race_input_recorder::FixedUpdate()
     if (!checkpoint_system->enabled() || (game_manager && game_manager->Multiplayer_game)) return;
     Race_replay& replay = Race_replay::Get();
     if (replay.Log) Replay_step(replay);
+    else Snap_controls();
     ++steps_;
     if (Finished) return;
 

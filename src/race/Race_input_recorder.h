@@ -1,6 +1,7 @@
 #pragma once
 // Records, every physics step of a single-player race, what the bike reads from the controls,
-// and writes the log beside the ghost when the race is over. When a replay is set up it
+// and writes the log beside the ghost when the race is over; what the bike reads from the
+// sliders it first holds to their grids (Race_input_grid.h). When a replay is set up it
 // first puts the logged controls in place, so the bike reads them instead of the rider's.
 // It must be the bike's first component to step, ahead of everything that reads the controls.
 #include <string>
@@ -41,6 +42,7 @@ public:
 private:
     Input_step Read() const;
     void Apply(const Input_step& step);
+    void Snap_controls();
     void Replay_step(Race_replay& replay);
     void Finish();
     void Decide(Race_replay& replay);

@@ -40,6 +40,11 @@ std::string PrometheusText(const MetricsSnapshot& s)
     out << "korvane_messages_per_second " << Number(s.messagesPerSecond) << "\n";
     Metric(out, "korvane_refusals_total", "counter", "Requests refused, for any reason.");
     out << "korvane_refusals_total " << s.refusals << "\n";
+    Metric(out, "korvane_redirects_total", "counter", "Clients sent to another process of the region for their room.");
+    out << "korvane_redirects_total " << s.redirects << "\n";
+    Metric(out, "korvane_directory_up", "gauge",
+           "1 while matchmaking can reach the room directory; always 1 for rooms kept in memory.");
+    out << "korvane_directory_up " << (s.directoryUp ? 1 : 0) << "\n";
     Metric(out, "korvane_relay_latency_seconds", "summary",
            "From a message taken off the socket to its replies and relays sent, over the last interval.");
     for (auto [q, value] : {std::pair{"0.5", s.latencyP50}, std::pair{"0.9", s.latencyP90}, std::pair{"0.99", s.latencyP99}})
@@ -60,6 +65,8 @@ void MetricsPublisher::tick(double now)
     s.clients = server_.rooms().clientCount();
     s.messages = server_.traffic().messages();
     s.refusals = server_.rooms().refusalCount();
+    s.redirects = server_.rooms().redirectCount();
+    s.directoryUp = server_.rooms().directoryReachable();
     s.messagesPerSecond = lastTaken_ < 0 ? 0 : static_cast<double>(s.messages - lastMessages_) / (now - lastTaken_);
     std::vector<double> waits = server_.traffic().takeLatencies();
     s.latencySamples = waits.size();

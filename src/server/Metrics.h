@@ -17,6 +17,8 @@ struct MetricsSnapshot {
     std::size_t clients = 0;
     std::uint64_t messages = 0;
     std::uint64_t refusals = 0;
+    std::uint64_t redirects = 0;
+    bool directoryUp = true;
     double messagesPerSecond = 0;
     // Relay waits of the last second, seconds; NaN when nothing was relayed.
     static constexpr double None = std::numeric_limits<double>::quiet_NaN();

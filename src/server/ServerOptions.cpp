@@ -18,7 +18,13 @@ const char* const ServerUsage =
     "                      postgresql://USER@HOST:PORT/NAME server shared by many processes\n"
     "  --metrics-listen HOST:PORT  serve the room service's figures at /metrics (Prometheus text) over\n"
     "                      HTTP there; off without it\n"
-    "  --leaderboards FILE JSON with the \"leaderboards\" list (default: the game's assets/config.json)\n";
+    "  --leaderboards FILE JSON with the \"leaderboards\" list (default: the game's assets/config.json)\n"
+    "  --directory redis://HOST:PORT  share the region's rooms with its other processes through Redis;\n"
+    "                      the rooms are this process's alone without it\n"
+    "  --ticket-secret-file FILE  the region's shared secret (16 bytes or more) that signs the tickets\n"
+    "                      of clients sent between processes; needed with --directory\n"
+    "  --public-address HOST:PORT  where clients sent here by another process reach this one (default:\n"
+    "                      the --listen address)\n";
 
 std::optional<std::pair<std::string, std::uint16_t>> ParseListenAddress(const std::string& text)
 {
@@ -43,7 +49,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             continue;
         }
         if (flag != "--listen" && flag != "--region" && flag != "--config" && flag != "--services-listen" &&
-            flag != "--metrics-listen" && flag != "--database" && flag != "--leaderboards")
+            flag != "--metrics-listen" && flag != "--database" && flag != "--leaderboards" && flag != "--directory" &&
+            flag != "--ticket-secret-file" && flag != "--public-address")
             return refuse("unknown flag " + flag);
         if (i + 1 >= args.size()) return refuse(flag + " needs a value");
         const std::string& value = args[++i];
@@ -63,6 +70,17 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
         } else if (flag == "--database" || flag == "--leaderboards") {
             if (value.empty()) return refuse(flag + " wants a file");
             (flag == "--database" ? o.database : o.leaderboardsPath) = value;
+        } else if (flag == "--directory") {
+            o.directory = ParseDirectoryUrl(value);
+            if (!o.directory) return refuse("--directory wants redis://HOST:PORT, not '" + value + "'");
+        } else if (flag == "--ticket-secret-file") {
+            if (value.empty()) return refuse(flag + " wants a file");
+            o.ticketSecretFile = value;
+        } else if (flag == "--public-address") {
+            auto address = ParseListenAddress(value);
+            if (!address || address->second == 0) return refuse("--public-address wants HOST:PORT, not '" + value + "'");
+            o.publicHost = address->first;
+            o.publicPort = address->second;
         } else if (flag == "--region") {
             if (value.empty() || value.size() > 16) return refuse("--region wants a code of 1 to 16 characters");
             for (char ch : value)
@@ -84,6 +102,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             return refuse(o.configPath + ": " + e.what());
         }
     }
+    if (o.directory && o.ticketSecretFile.empty())
+        return refuse("--directory needs --ticket-secret-file: processes sharing rooms sign the tickets between them");
     if (!o.listenGiven && !o.region.empty()) {
         for (auto& r : o.config.regions)
             if (r.code == o.region) {
@@ -91,6 +111,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
                 o.port = r.port;
             }
     }
+    if (o.directory && o.publicHost.empty() && (o.host == "0.0.0.0" || o.host == "::"))
+        return refuse("--directory with --listen on every address needs --public-address for the clients sent here");
     return {o, {}};
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/directory/RedisDirectory.h"
 #include "server/room/Limits.h"
 
 namespace kv::server {
@@ -27,6 +28,14 @@ struct ServerOptions {
     bool metricsGiven = false;
     std::string metricsHost = "127.0.0.1";
     std::uint16_t metricsPort = 9350;
+    // The region's shared room directory; without it the rooms are this process's alone.
+    std::optional<DirectoryAddress> directory;
+    // The region's shared secret that signs the tickets of clients sent between processes.
+    std::string ticketSecretFile;
+    // Where clients sent here from another process reach this one; empty: the --listen
+    // address with the port bound.
+    std::string publicHost;
+    std::uint16_t publicPort = 0;
     // Empty: the leaderboards of the game's own configuration.
     std::string leaderboardsPath;
     bool help = false;

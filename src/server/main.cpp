@@ -8,6 +8,8 @@
 #include "server/Metrics.h"
 #include "server/MetricsEndpoint.h"
 #include "server/ServerOptions.h"
+#include "server/directory/RedisDirectory.h"
+#include "server/directory/TicketSigner.h"
 #include "server/room/EnetServer.h"
 #include "server/services/Services_process.h"
 
@@ -35,6 +37,25 @@ int main(int argc, char** argv)
     auto log = [](const std::string& line) { std::printf("korvane-server: %s\n", line.c_str()); };
     try {
         EnetServer server(o.config.limits, o.region, o.host, o.port, log);
+        if (o.directory) {
+            std::unique_ptr<TicketSigner> signer;
+            try {
+                signer = std::make_unique<TicketSigner>(ReadTicketSecret(o.ticketSecretFile));
+            } catch (const std::exception& e) {
+                std::cerr << "korvane-server: " << e.what() << "\n";
+                return 2;
+            }
+            DirectorySettings settings;
+            settings.redis = *o.directory;
+            settings.region = o.region;
+            settings.publicHost = o.publicHost.empty() ? o.host : o.publicHost;
+            settings.publicPort = o.publicHost.empty() ? server.port() : o.publicPort;
+            auto directory = std::make_unique<RedisDirectory>(settings, log);
+            log("room directory redis://" + o.directory->host + ":" + std::to_string(o.directory->port) + ", process " +
+                directory->processId() + ", clients sent here reach " + settings.publicHost + ":" +
+                std::to_string(settings.publicPort));
+            server.rooms().useDirectory(std::move(directory), std::move(signer));
+        }
         log("room service on " + o.host + ":" + std::to_string(server.port()) +
             (o.region.empty() ? "" : ", region " + o.region));
         services::Services_process game_services;

@@ -2,6 +2,7 @@
 // same race to the last bit at any frame rate, and a forged log must be refused, saying why.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,11 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/core/RecordFields.h"
+#include "race/Log_compression.h"
 #include "race/Race_input.h"
+#include "race/Race_input_columns.h"
+#include "race/Race_input_grid.h"
 
 using namespace kv;
 
@@ -59,6 +64,14 @@ protected:
     {
         return Run({"--replay", file}, fps, expected_exit);
     }
+    // The sliders' values the bike read that lie off their grids: none, in a race of this game.
+    static int Off_the_grid(const Race_input& log)
+    {
+        int off = 0;
+        for (const Input_step& s : log.Steps)
+            off += !Throttle_grid.Position_of(s.Throttle) + !Steering_grid.Position_of(s.Steering);
+        return off;
+    }
     // The race as the replay saw it, without what differs between runs by design.
     static nlohmann::json Outcome(const nlohmann::json& report)
     {
@@ -74,6 +87,7 @@ TEST_F(Replay, EveryTrackRacedByTheBotReplaysToTheSameFinishBitForBit)
     for (const std::string track : {"Track_1", "Track_2", "Track_3", "Track_4", "Track_5"}) {
         auto recorded = Record(track);
         ASSERT_TRUE(recorded["race"].contains("finish_pose")) << track;
+        EXPECT_EQ(Off_the_grid(Race_input::Deserialize(*Files::Read(Log_of(track)))), 0) << track;
         auto replayed = Replay_file(Log_of(track));
         EXPECT_TRUE(replayed["replay"]["accepted"]) << track << ": " << replayed["replay"]["reason"];
         EXPECT_EQ(Outcome(replayed), Outcome(recorded)) << track;
@@ -105,11 +119,27 @@ TEST_F(Replay, AHumanLikeRaceWithResetsAndAWheelieReplaysIdentically)
     int resets = 0;
     for (const Input_step& step : log.Steps) resets += step.Respawn;
     EXPECT_EQ(resets, 2);
+    EXPECT_EQ(Off_the_grid(log), 0);
     for (float fps : {30.0f, 144.0f}) {
         auto replayed = Replay_file(Log_of("Track_2"), fps);
         EXPECT_TRUE(replayed["replay"]["accepted"]) << fps << " fps: " << replayed["replay"]["reason"];
         EXPECT_EQ(Outcome(replayed), Outcome(recorded)) << fps << " fps";
     }
+}
+
+TEST_F(Replay, ALogInTheFirstPackingStillReplays)
+{
+    auto recorded = Record("Track_2");
+    Race_input log = Race_input::Deserialize(*Files::Read(Log_of("Track_2")));
+    // Logs of that time hold the sliders at full precision, off the grids: they are raced too.
+    Input_step& last = log.Steps.back();
+    last.Steering = std::nextafter(last.Steering, 1.0f);
+    ASSERT_FALSE(Steering_grid.Position_of(last.Steering));
+    const std::string file = (dir / "first_packing.dat").string();
+    ASSERT_TRUE(Files::WriteAtomically(file, Log_compression::Compress(WriteRecord(Race_input_columns::From(log)))));
+    auto replayed = Replay_file(file);
+    EXPECT_TRUE(replayed["replay"]["accepted"]) << replayed["replay"]["reason"];
+    EXPECT_EQ(replayed["replay"]["total_time"], recorded["race"]["total_time"]);
 }
 
 TEST_F(Replay, ForgedLogsAreRefusedWithTheirReason)

@@ -229,14 +229,14 @@ TEST_F(Drive, OverlayPrintsTwelveRowsOnlyWhenAskedFor)
     auto* shown = waiting->GetComponent<Accelaration>();
     shown->GUI_debug = true;
     shown->Touch_lenght = 2.5f;
-    throttle->SetValue(4321);
+    throttle->SetValue(4500);
     Steps(2);
     const auto& labels = GUI::Labels();
     ASSERT_EQ(labels.size(), 12u);
     const float ys[] = {10, 25, 50, 65, 90, 105, 120, 145, 160, 175, 200, 225};
     for (size_t i = 0; i < 12; ++i) EXPECT_EQ(labels[i].rect, (Rect{10, ys[i], 200, 20})) << i;
-    EXPECT_EQ(labels[2].text, "Target rpm 4321");
-    EXPECT_EQ(labels[3].text, "Current rpm 4321");
+    EXPECT_EQ(labels[2].text, "Target rpm 4500");
+    EXPECT_EQ(labels[3].text, "Current rpm 4500");
     EXPECT_EQ(labels[11].text, "Touch lenght 2.5");
     EXPECT_EQ(labels[0].text.rfind("Target speed ", 0), 0u);
     shown->GUI_debug = false;

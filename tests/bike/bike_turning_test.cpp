@@ -51,7 +51,7 @@ TEST_F(Lean, SteeringAsksFiftyDegreesAtFullLockFifteenInAWheelieAndNoneWhenSlow)
     Load();
     struct Case { float speed, steering; bool wheelie, road; float asked; } cases[] = {
         {50, 1, false, true, 50},   {50, -0.5f, false, true, -25}, {4.9f, 1, false, true, 0},
-        {50, 1, true, true, 15},    {50, -1, true, true, -15},     {50, 0.2f, true, true, 10},
+        {50, 1, true, true, 15},    {50, -1, true, true, -15},     {50, 0.25f, true, true, 12.5f},
         {50, 1, false, false, 0},
     };
     for (auto c : cases) {

@@ -106,17 +106,17 @@ TEST_F(Controls, LiftingTheFingerCentresSteeringUnlessTiltIsOn)
         Restart();
         Ride(tilt);
         steering_script->OnPointerDown(Finger());
-        steering->SetValue(0.7f);
+        steering->SetValue(0.75f);
         Steps(5);
-        EXPECT_FLOAT_EQ(steering->value(), 0.7f);  // a finger on it beats the tilt
+        EXPECT_FLOAT_EQ(steering->value(), 0.75f);  // a finger on it beats the tilt
         steering_script->OnPointerUp(Finger());
         if (!tilt) EXPECT_EQ(steering->value(), 0);
-        else EXPECT_FLOAT_EQ(steering->value(), 0.7f);
+        else EXPECT_FLOAT_EQ(steering->value(), 0.75f);
     }
     // The throttle stays where the finger leaves it.
-    throttle->SetValue(6500);
+    throttle->SetValue(6750);
     Steps(10);
-    EXPECT_EQ(throttle->value(), 6500);
+    EXPECT_EQ(throttle->value(), 6750);
 }
 
 TEST_F(Controls, TiltSteersAndTakesOverAgainWithoutAJumpAfterTheFinger)
@@ -129,9 +129,9 @@ TEST_F(Controls, TiltSteersAndTakesOverAgainWithoutAJumpAfterTheFinger)
     EXPECT_NEAR(steering->value(), -0.6f, 0.01f);
 
     steering_script->OnPointerDown(Finger());
-    steering->SetValue(0.2f);
+    steering->SetValue(0.25f);
     Seconds_of_steps(0.5f);
-    EXPECT_FLOAT_EQ(steering->value(), 0.2f);
+    EXPECT_FLOAT_EQ(steering->value(), 0.25f);
     steering_script->OnPointerUp(Finger());
     Steps(1);
     EXPECT_NEAR(steering->value(), -0.6f, 0.01f) << "the tilt resumes where it stands, not from the centre";
@@ -237,9 +237,9 @@ TEST_F(Controls, GameControllerWorksTheSameSlidersAndButtons)
     // Let go, and touch has the sliders again.
     InputFeed::SetGamepadAxis(GamepadAxis::LeftTrigger, 0);
     Steps(1);
-    throttle->SetValue(4000);
+    throttle->SetValue(4500);
     Steps(3);
-    EXPECT_EQ(throttle->value(), 4000);
+    EXPECT_EQ(throttle->value(), 4500);
 }
 
 namespace {

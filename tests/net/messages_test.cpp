@@ -27,7 +27,8 @@ std::vector<ClientMessage> everyClientMessage()
             Instantiate{9, object},
             Pose{4, 12.5, {1, 2, 3}, {0, 0, 0, 1}, {0, 0, 30}},
             TimeRequest{1234.5},
-            JoinLobby{{"Custom_room_lobby", Lobby::Sql}}};
+            JoinLobby{{"Custom_room_lobby", Lobby::Sql}},
+            JoinWithTicket{{"Room-1", 0x1234567890ull, 1767000000123ull, std::string(32, '\x7f')}}};
 }
 
 std::vector<ServerMessage> everyServerMessage()
@@ -47,7 +48,8 @@ std::vector<ServerMessage> everyServerMessage()
             TimeReply{1.0, 2.0},
             Left{},
             NickChanged{{2, "Bo (Rank 2)"}},
-            RoomList{{{"Room-1", 1, 2, true, {{"Map_code", std::int32_t{5}}}}, {"Room-2", 2, 2, false, {}}}}};
+            RoomList{{{"Room-1", 1, 2, true, {{"Map_code", std::int32_t{5}}}}, {"Room-2", 2, 2, false, {}}}},
+            Redirect{"127.0.0.1", 7351, {"Room-1", 7, 1767000000123ull, std::string(32, '\x01')}}};
 }
 
 template <class M>

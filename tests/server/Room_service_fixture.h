@@ -20,6 +20,21 @@ struct Recorded_outbox : kv::server::Outbox {
         for (auto id : to) sent[id].push_back(*d.message);
     }
     void drop(kv::server::ClientId client) override { dropped.insert(client); }
+
+    template <class T>
+    const T* Last(kv::server::ClientId id)
+    {
+        auto& list = sent[id];
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (auto* t = std::get_if<T>(&*it)) return t;
+        return nullptr;
+    }
+    // The code of the last refusal, Ok when there was none.
+    kv::net::ErrorCode Refusal(kv::server::ClientId id)
+    {
+        auto* r = Last<kv::net::Refused>(id);
+        return r ? r->code : kv::net::ErrorCode::Ok;
+    }
 };
 
 class Room_service : public testing::Test {
@@ -58,17 +73,9 @@ protected:
     template <class T>
     const T* Last(ClientId id)
     {
-        auto& list = outbox.sent[id];
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (auto* t = std::get_if<T>(&*it)) return t;
-        return nullptr;
+        return outbox.Last<T>(id);
     }
-    // The code of the last refusal, Ok when there was none.
-    kv::net::ErrorCode Refusal(ClientId id)
-    {
-        auto* r = Last<kv::net::Refused>(id);
-        return r ? r->code : kv::net::ErrorCode::Ok;
-    }
+    kv::net::ErrorCode Refusal(ClientId id) { return outbox.Refusal(id); }
     std::string RoomOf(ClientId id)
     {
         auto* j = Last<kv::net::Joined>(id);

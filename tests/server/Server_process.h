@@ -40,14 +40,15 @@ public:
         if (out_ >= 0) close(out_);
     }
 
-    // The port from the first log line, "room service on HOST:PORT"; 0 if it never came.
-    std::uint16_t Port(double seconds = 5)
+    // The port from the first log line, "room service on HOST:PORT", or of another line
+    // that names an address after `marker`; 0 if it never came.
+    std::uint16_t Port(double seconds = 5, const std::string& marker = "room service on ")
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             Read();
             for (auto& line : lines) {
-                auto at = line.find("room service on ");
+                auto at = line.find(marker);
                 if (at != std::string::npos) return static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,4 +1,6 @@
 #include "server/Room_service_fixture.h"
+#include "server/directory/RedisDirectory.h"
+#include "support/Redis_instance.h"
 
 using namespace kv::net;
 
@@ -9,9 +11,27 @@ RoomSpec Public(std::int32_t map, std::uint16_t max = 2) { return {max, true, tr
 
 }  // namespace
 
-// Rooms that a join random must pass over, and the ones it may take, made oldest first.
-class Matchmaking : public Room_service {
+// Rooms that a join random must pass over, and the ones it may take, made oldest first:
+// kept in the process's memory, and shared through Redis as processes of a region share them.
+class Matchmaking : public Room_service, public testing::WithParamInterface<std::string> {
 protected:
+    void SetUp() override { Start(); }
+    void Start()
+    {
+        Room_service::Start();
+        if (GetParam() != "Redis") return;
+        std::string why_not;
+        auto* redis = korvane_test::Redis_instance::Shared(why_not);
+        if (!redis) GTEST_SKIP() << why_not;
+        redis->Command({"FLUSHALL"});
+        kv::server::DirectorySettings settings;
+        settings.redis = {"127.0.0.1", static_cast<std::uint16_t>(redis->Port())};
+        settings.region = "eu";
+        settings.publicHost = "127.0.0.1";
+        settings.publicPort = 7350;
+        settings.ttlMs = 600000;  // no loop beats for it here
+        service->useDirectory(std::make_unique<kv::server::RedisDirectory>(settings, [](const std::string&) {}), nullptr);
+    }
     void World()
     {
         ClientId closer = Creates("closed5", Public(5));
@@ -28,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(Matchmaking, JoinRandomTakesTheOldestOpenVisibleMatch)
+TEST_P(Matchmaking, JoinRandomTakesTheOldestOpenVisibleMatch)
 {
     struct Case {
         const char* what;
@@ -62,7 +82,7 @@ TEST_F(Matchmaking, JoinRandomTakesTheOldestOpenVisibleMatch)
     }
 }
 
-TEST_F(Matchmaking, TheNextJoinerTakesTheNextRoomOnceTheOldestIsFull)
+TEST_P(Matchmaking, TheNextJoinerTakesTheNextRoomOnceTheOldestIsFull)
 {
     World();
     std::vector<std::string> rooms;
@@ -74,7 +94,7 @@ TEST_F(Matchmaking, TheNextJoinerTakesTheNextRoomOnceTheOldestIsFull)
     EXPECT_EQ(rooms, (std::vector<std::string>{"old5", "new5", ""}));
 }
 
-TEST_F(Matchmaking, JoinByNameSaysWhyNot)
+TEST_P(Matchmaking, JoinByNameSaysWhyNot)
 {
     struct Case {
         const char* what;
@@ -99,7 +119,7 @@ TEST_F(Matchmaking, JoinByNameSaysWhyNot)
     }
 }
 
-TEST_F(Matchmaking, PrivateRoomsOfTheSqlLobbyMeetByExactName)
+TEST_P(Matchmaking, PrivateRoomsOfTheSqlLobbyMeetByExactName)
 {
     LobbyRef lobby{"Custom_room_lobby", Lobby::Sql};
     RoomSpec hidden{2, false, true, {}, {}};
@@ -125,7 +145,7 @@ TEST_F(Matchmaking, PrivateRoomsOfTheSqlLobbyMeetByExactName)
     EXPECT_EQ(Refusal(e), ErrorCode::RoomFull);
 }
 
-TEST_F(Matchmaking, CreateNamesTheRoomWhenAskedToAndRefusesATakenName)
+TEST_P(Matchmaking, CreateNamesTheRoomWhenAskedToAndRefusesATakenName)
 {
     ClientId a = Hello(), b = Hello(), c = Hello();
     Send(a, CreateRoom{"", {}, {}});
@@ -137,3 +157,41 @@ TEST_F(Matchmaking, CreateNamesTheRoomWhenAskedToAndRefusesATakenName)
     // Made with no size, a room takes what the server allows.
     EXPECT_EQ(Last<Joined>(a)->room.spec.maxPlayers, kv::server::Limits{}.playersPerRoom);
 }
+
+TEST_P(Matchmaking, TheLobbyListsItsVisibleRoomsWithTheirLobbyPropertiesAsTheyChange)
+{
+    ClientId watcher = Hello();
+    Send(watcher, JoinLobby{{}});
+    ASSERT_NE(Last<RoomList>(watcher), nullptr);
+    EXPECT_TRUE(Last<RoomList>(watcher)->rooms.empty());
+
+    ClientId a = Creates("track5", {2, true, true, {{"Map_code", std::int32_t{5}}, {"Secret", true}}, {"Map_code"}});
+    Creates("hidden", {2, false, true, {}, {}});
+    Creates("private", {2, true, true, {}, {}}, "8", {"Custom_room_lobby", Lobby::Sql});
+    Creates("other version", {2, true, true, {}, {}}, "9");
+    auto* list = Last<RoomList>(watcher);
+    ASSERT_EQ(list->rooms.size(), 1u) << "invisible rooms, other lobbies and versions stay out";
+    EXPECT_EQ(list->rooms[0].name, "track5");
+    EXPECT_EQ(list->rooms[0].players, 1);
+    EXPECT_EQ(list->rooms[0].properties, (Properties{{"Map_code", std::int32_t{5}}})) << "lobby-visible ones only";
+
+    ClientId b = Hello();
+    Send(b, JoinRoom{"track5"});
+    EXPECT_EQ(Last<RoomList>(watcher)->rooms[0].players, 2);
+    Send(a, SetRoom{true, false, false, true, {}});
+    EXPECT_FALSE(Last<RoomList>(watcher)->rooms[0].open);
+    Send(a, LeaveRoom{false});
+    Send(b, LeaveRoom{false});
+    EXPECT_TRUE(Last<RoomList>(watcher)->rooms.empty()) << "a closed room leaves the list";
+
+    // In a room, a client hears the room, not the lobby.
+    std::size_t heard = All<RoomList>(watcher).size();
+    Send(watcher, CreateRoom{"mine", {}, {}});
+    Creates("later");
+    EXPECT_EQ(All<RoomList>(watcher).size(), heard);
+    Send(watcher, JoinLobby{{}});
+    EXPECT_EQ(Refusal(watcher), ErrorCode::AlreadyInRoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directory, Matchmaking, testing::Values("Memory", "Redis"),
+                         [](const testing::TestParamInfo<std::string>& p) { return p.param; });

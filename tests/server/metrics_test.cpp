@@ -27,18 +27,6 @@ std::map<std::string, double> Figures(const std::string& text)
     return figures;
 }
 
-std::uint16_t Metrics_port(Server_process& server)
-{
-    for (int i = 0; i < 500; ++i) {
-        for (const auto& line : server.Read()) {
-            const auto at = line.find("metrics on http://");
-            if (at != std::string::npos) return static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return 0;
-}
-
 }  // namespace
 
 TEST(Metrics, QuantilesAreByNearestRank)
@@ -85,7 +73,7 @@ TEST_F(Metrics_endpoint, CountsRoomsClientsMessagesAndRefusalsOfTheRunningServer
     Server_process server({"--listen", "127.0.0.1:0", "--metrics-listen", "127.0.0.1:0"});
     const std::uint16_t port = server.Port();
     ASSERT_NE(port, 0);
-    const std::uint16_t metrics = Metrics_port(server);
+    const std::uint16_t metrics = server.Port(5, "metrics on http://");
     ASSERT_NE(metrics, 0) << "no metrics line in the log";
 
     auto& ann = Connected("Ann", port);
@@ -114,6 +102,8 @@ TEST_F(Metrics_endpoint, CountsRoomsClientsMessagesAndRefusalsOfTheRunningServer
     EXPECT_EQ(figures["korvane_clients"], 3);
     EXPECT_GE(figures["korvane_messages_total"], 2 + 2 + 5 + 2) << "greetings, joins, events, the failed join";
     EXPECT_EQ(figures["korvane_refusals_total"], 1);
+    EXPECT_EQ(figures["korvane_redirects_total"], 0);
+    EXPECT_EQ(figures["korvane_directory_up"], 1) << "rooms in memory are always there";
     EXPECT_TRUE(figures.count("korvane_messages_per_second"));
     for (const char* q : {"0.5", "0.9", "0.99"})
         EXPECT_TRUE(figures.count(std::string("korvane_relay_latency_seconds{quantile=\"") + q + "\"}")) << q;

@@ -167,38 +167,3 @@ TEST_F(Room_service, RefusesWhatItCannotReadWithALogLine)
     EXPECT_EQ(Refusal(fresh), ErrorCode::RegionMismatch);
     EXPECT_TRUE(outbox.dropped.count(fresh));
 }
-
-TEST_F(Room_service, TheLobbyListsItsVisibleRoomsWithTheirLobbyPropertiesAsTheyChange)
-{
-    ClientId watcher = Hello();
-    Send(watcher, JoinLobby{{}});
-    ASSERT_NE(Last<RoomList>(watcher), nullptr);
-    EXPECT_TRUE(Last<RoomList>(watcher)->rooms.empty());
-
-    ClientId a = Creates("track5", {2, true, true, {{"Map_code", std::int32_t{5}}, {"Secret", true}}, {"Map_code"}});
-    Creates("hidden", {2, false, true, {}, {}});
-    Creates("private", {2, true, true, {}, {}}, "8", {"Custom_room_lobby", Lobby::Sql});
-    Creates("other version", {2, true, true, {}, {}}, "9");
-    auto* list = Last<RoomList>(watcher);
-    ASSERT_EQ(list->rooms.size(), 1u) << "invisible rooms, other lobbies and versions stay out";
-    EXPECT_EQ(list->rooms[0].name, "track5");
-    EXPECT_EQ(list->rooms[0].players, 1);
-    EXPECT_EQ(list->rooms[0].properties, (Properties{{"Map_code", std::int32_t{5}}})) << "lobby-visible ones only";
-
-    ClientId b = Hello();
-    Send(b, JoinRoom{"track5"});
-    EXPECT_EQ(Last<RoomList>(watcher)->rooms[0].players, 2);
-    Send(a, SetRoom{true, false, false, true, {}});
-    EXPECT_FALSE(Last<RoomList>(watcher)->rooms[0].open);
-    Send(a, LeaveRoom{false});
-    Send(b, LeaveRoom{false});
-    EXPECT_TRUE(Last<RoomList>(watcher)->rooms.empty()) << "a closed room leaves the list";
-
-    // In a room, a client hears the room, not the lobby.
-    std::size_t heard = All<RoomList>(watcher).size();
-    Send(watcher, CreateRoom{"mine", {}, {}});
-    Creates("later");
-    EXPECT_EQ(All<RoomList>(watcher).size(), heard);
-    Send(watcher, JoinLobby{{}});
-    EXPECT_EQ(Refusal(watcher), ErrorCode::AlreadyInRoom);
-}

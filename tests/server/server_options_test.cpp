@@ -43,6 +43,13 @@ TEST(ServerOptions, BadCommandLinesAreRefusedWithTheReason)
         {{"--config", Config(R"({"limits": {"clients": 100000}})")}, "clients"},
         {{"--config", Config(R"({"limits": {"players_per_room": 64}})")}, "too large together"},
         {{"--config", Config(R"({"room_servers": [{"code": "eu", "port": 70000}]})")}, "port"},
+        {{"--directory", "127.0.0.1:6379", "--ticket-secret-file", "s"}, "redis://HOST:PORT"},
+        {{"--directory", "redis://", "--ticket-secret-file", "s"}, "redis://HOST:PORT"},
+        {{"--directory", "redis://127.0.0.1:0", "--ticket-secret-file", "s"}, "redis://HOST:PORT"},
+        {{"--directory", "redis://user@127.0.0.1:6379", "--ticket-secret-file", "s"}, "redis://HOST:PORT"},
+        {{"--directory", "redis://127.0.0.1:6379"}, "needs --ticket-secret-file"},
+        {{"--directory", "redis://127.0.0.1", "--ticket-secret-file", "s", "--listen", "0.0.0.0:7350"}, "--public-address"},
+        {{"--public-address", "eu-a:0"}, "--public-address wants HOST:PORT"},
     };
     for (auto& c : cases) {
         auto parsed = ParseServerOptions(c.args);
@@ -69,8 +76,16 @@ TEST(ServerOptions, TheRegionsAddressComesFromTheGamesListUnlessListenIsGiven)
     EXPECT_EQ(parsed.options->host, "0.0.0.0");
     EXPECT_EQ(parsed.options->port, 0);
 
+    parsed = ParseServerOptions({"--directory", "redis://directory.internal/", "--ticket-secret-file", "eu.secret",
+                                 "--listen", "0.0.0.0:7350", "--public-address", "eu-a.example.net:7350"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->directory->host, "directory.internal");
+    EXPECT_EQ(parsed.options->directory->port, 6379) << "Redis's own port when none is given";
+    EXPECT_EQ(parsed.options->publicHost, "eu-a.example.net");
+
     parsed = ParseServerOptions({});
     ASSERT_TRUE(parsed.options);
+    EXPECT_FALSE(parsed.options->directory);
     EXPECT_EQ(parsed.options->host, "127.0.0.1");
     EXPECT_EQ(parsed.options->port, 7350);
 }

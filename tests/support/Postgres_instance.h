@@ -3,8 +3,6 @@
 // listening on a socket in that folder only (no TCP at all), stopped and removed at the end.
 // Each user takes a fresh database on it.
 #include <libpq-fe.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "support/Free_port.h"
 
 namespace korvane_test {
 
@@ -87,21 +87,8 @@ private:
         return newest.empty() ? newest : newest / "bin";
     }
 
-    static int Free_port()
-    {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        bind(s, reinterpret_cast<sockaddr*>(&address), size);
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-        close(s);
-        return ntohs(address.sin_port);
-    }
-
     Postgres_instance(std::filesystem::path bin, std::filesystem::path folder)
-        : bin_(std::move(bin)), folder_(std::move(folder)), port_(Free_port())
+        : bin_(std::move(bin)), folder_(std::move(folder)), port_(Free_loopback_port())
     {
     }
 

@@ -118,8 +118,9 @@ void ClientCore::disconnect()
 {
     if (state == State::Disconnected) return;
     if (peer_) transport_->drop(peer_);
+    if (redirect_) transport_->drop(redirect_);
     for (auto& p : probes_) transport_->drop(p.link);
-    peer_ = 0;
+    peer_ = redirect_ = 0;
     lost(DisconnectCause::DisconnectByClientLogic);
 }
 
@@ -131,6 +132,7 @@ void ClientCore::lost(DisconnectCause cause)
     lobbyWanted = inLobby = false;
     roomList.clear();
     pendingRequest_ = 0;
+    redirect_ = 0;
     stopHost();
     if (wasInRoom) leftRoom();
     Log::Write("Disconnected from the room service: " + DisconnectCauseText(cause));
@@ -180,7 +182,11 @@ void ClientCore::onTransportEvent(Transport::Event& e)
 {
     switch (e.kind) {
         case Transport::Event::Kind::Connected:
-            if (state == State::Connecting && e.link == peer_) {
+            if (redirect_ && e.link == redirect_) {
+                for (net::ClientMessage m : {net::ClientMessage{net::Hello{settings.GameVersion, region, nickName}},
+                                             net::ClientMessage{net::JoinWithTicket{ticket_}}})
+                    if (auto bytes = net::Encode(m)) transport_->send(redirect_, *bytes, net::Delivery::Reliable);
+            } else if (state == State::Connecting && e.link == peer_) {
                 greet(peer_, pendingRegion_);
             } else if (state == State::Pinging) {
                 for (int i = 0; i < PingsPerRegion; ++i) {
@@ -191,7 +197,10 @@ void ClientCore::onTransportEvent(Transport::Event& e)
             break;
         case Transport::Event::Kind::Received: onPacket(e.link, e.bytes); break;
         case Transport::Event::Kind::Closed:
-            if (e.link == peer_) {
+            if (redirect_ && e.link == redirect_) {
+                redirect_ = 0;
+                redirectFailed(ErrorCode::RoomUnreachable);
+            } else if (e.link == peer_) {
                 peer_ = 0;
                 auto why = static_cast<net::Goodbye>(e.goodbye);
                 lost(state == State::Connecting ? DisconnectCause::ServerUnreachable
@@ -226,6 +235,7 @@ void ClientCore::onPacket(Transport::Link from, std::span<const std::uint8_t> by
         }
         return;
     }
+    if (redirect_ && from == redirect_) return onRedirectPacket(*decoded.message);
     if (from != peer_) return;
     roomMessage(std::move(*decoded.message));
 }
@@ -239,6 +249,11 @@ void ClientCore::timers(double now)
         lost(DisconnectCause::ServerUnreachable);
     } else if (state == State::Pinging && waited > PingWait) {
         pickBestRegion();
+    }
+    if (redirect_ && now - redirectSince_ > settings.ConnectTimeoutSeconds) {
+        transport_->drop(redirect_);
+        redirect_ = 0;
+        redirectFailed(ErrorCode::RoomUnreachable);
     }
     if (state == State::Connected && now >= nextTimeRequest_) {
         send(net::TimeRequest{now}, net::Delivery::Unsequenced);
@@ -444,6 +459,41 @@ void ClientCore::on(net::RoomList& m)
         toTargets([](RoomCallbacks& t) { t.OnJoinedLobby(); });
     }
     toTargets([this](RoomCallbacks& t) { t.OnRoomListUpdate(roomList); });
+}
+
+void ClientCore::on(net::Redirect& m)
+{
+    if (pendingRequest_ == 0 || room || redirect_) return;
+    Log::Write("Room " + m.ticket.room + " is on " + m.host + ":" + std::to_string(m.port) + "; going there");
+    ticket_ = std::move(m.ticket);
+    redirectSince_ = clock();
+    redirect_ = transport_->dial(m.host, m.port, settings.ServerTimeoutSeconds);
+    if (!redirect_) redirectFailed(ErrorCode::RoomUnreachable);
+}
+
+void ClientCore::onRedirectPacket(net::ServerMessage& m)
+{
+    if (auto* refused = std::get_if<net::Refused>(&m)) {
+        transport_->drop(redirect_);
+        redirect_ = 0;
+        return redirectFailed(refused->code);
+    }
+    if (!std::holds_alternative<net::Joined>(m)) return;  // the welcome, the clock: nothing to keep
+    // Seated there: that process is the service from now on, with a clock of its own.
+    transport_->drop(peer_);
+    peer_ = redirect_;
+    redirect_ = 0;
+    clockSync.reset();
+    burstLeft_ = TimeBurst;
+    nextTimeRequest_ = clock();
+    roomMessage(std::move(m));
+}
+
+void ClientCore::redirectFailed(ErrorCode code)
+{
+    // Answered as the request the redirect stood for.
+    net::Refused refused{pendingRequest_, code};
+    on(refused);
 }
 
 void ClientCore::refreshPlayers()

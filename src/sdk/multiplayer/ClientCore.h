@@ -108,6 +108,12 @@ private:
     void on(net::Left& m);
     void on(net::NickChanged& m);
     void on(net::RoomList& m);
+    void on(net::Redirect& m);
+
+    // A room matched on another process of the region: its link is opened beside this one
+    // and taken over once that process has seated the client.
+    void onRedirectPacket(net::ServerMessage& m);
+    void redirectFailed(ErrorCode code);
 
     void refreshPlayers();
     void leftRoom();
@@ -126,6 +132,9 @@ private:
     double nextTimeRequest_ = 0;
     int burstLeft_ = 0;
     std::uint8_t pendingRequest_ = 0;  // the matchmaking request under way, 0 when none
+    Transport::Link redirect_ = 0;     // the link to the process a redirect named
+    net::Ticket ticket_;
+    double redirectSince_ = 0;
 
     std::map<int, NetworkView*> views_;
     std::map<std::uint32_t, NetworkView*> unconfirmed_;

@@ -55,6 +55,8 @@ public:
     bool AutomaticallySyncScene() const;
 
     // --- Matchmaking: each returns whether the request went out ------------------------
+    // Where a region runs on several processes, a room matched on another one is reached
+    // there on the way: the callbacks are the same, and the client stays on that process.
     // The oldest open, visible room of the default lobby whose lobby properties hold every
     // expected value (and that many max players, when not 0).
     bool JoinRandomRoom(const Properties& expectedProperties = {}, int expectedMaxPlayers = 0);

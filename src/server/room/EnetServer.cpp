@@ -56,6 +56,7 @@ void EnetServer::poll(int waitMs)
         handle(event);
         got = enet_host_check_events(host_, &event);
     }
+    rooms_.tick();
     enet_host_flush(host_);
     if (busy) traffic_.flushed(ServiceClock());
     // Every ENet pass walks all peer slots; under load a short breath lets datagrams

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <random>
 
+#include "server/directory/LocalDirectory.h"
+
 namespace kv::server {
 
 using net::ErrorCode;
@@ -35,8 +37,20 @@ bool AcceptableName(const std::string& name, std::size_t limit)
 }
 
 RoomService::RoomService(Limits limits, std::string region, Outbox& outbox, Clock clock, LogLine log)
-    : limits_(limits), region_(std::move(region)), outbox_(outbox), clock_(std::move(clock)), log_(std::move(log))
+    : limits_(limits), region_(std::move(region)), outbox_(outbox), clock_(std::move(clock)), log_(std::move(log)),
+      directory_(std::make_unique<LocalDirectory>())
 {
+}
+
+void RoomService::useDirectory(std::unique_ptr<RoomDirectory> directory, std::unique_ptr<TicketSigner> signer)
+{
+    directory_ = std::move(directory);
+    signer_ = std::move(signer);
+}
+
+void RoomService::tick()
+{
+    if (directory_->tick(clock_(), clients_.size())) refreshLobbies();
 }
 
 bool RoomService::connect(ClientId client)
@@ -125,16 +139,7 @@ void RoomService::on(ClientId id, Client& c, net::JoinRandom& m)
 {
     constexpr auto kind = kindOf<net::JoinRandom>();
     if (c.room) return refuse(id, kind, ErrorCode::AlreadyInRoom);
-    for (auto& [age, room] : byAge_) {
-        const auto& s = room->spec;
-        if (room->gameVersion != c.gameVersion || room->lobby.name != m.lobby.name || room->lobby.type != m.lobby.type)
-            continue;
-        if (!s.open || !s.visible || room->full()) continue;
-        if (m.expectedMaxPlayers != 0 && s.maxPlayers != m.expectedMaxPlayers) continue;
-        if (!room->matches(m.expected)) continue;
-        return join(id, c, *room, false);
-    }
-    refuse(id, kind, ErrorCode::NoMatchFound);
+    settle(id, c, kind, directory_->joinRandom(c.gameVersion, m));
 }
 
 ErrorCode RoomService::checkProperties(const net::Properties& props, const std::vector<std::string>& lobbyKeys) const
@@ -165,6 +170,8 @@ void RoomService::on(ClientId id, Client& c, net::CreateRoom& m)
     std::string name = m.name.empty() ? freshName() : m.name;
     if (rooms_.count(roomKey(c.gameVersion, name))) return refuse(id, kind, ErrorCode::RoomNameTaken);
     if (auto e = checkSpec(m.spec, name); e != ErrorCode::Ok) return refuse(id, kind, e);
+    if (auto e = directory_->create(recordOf(c.gameVersion, name, m.spec, m.lobby)); e != ErrorCode::Ok)
+        return refuse(id, kind, e);
     create(id, c, std::move(name), std::move(m.spec), std::move(m.lobby));
 }
 
@@ -172,12 +179,7 @@ void RoomService::on(ClientId id, Client& c, net::JoinRoom& m)
 {
     constexpr auto kind = kindOf<net::JoinRoom>();
     if (c.room) return refuse(id, kind, ErrorCode::AlreadyInRoom);
-    auto it = rooms_.find(roomKey(c.gameVersion, m.name));
-    if (it == rooms_.end()) return refuse(id, kind, ErrorCode::RoomMissing);
-    ServerRoom& room = *it->second;
-    if (!room.spec.open) return refuse(id, kind, ErrorCode::RoomClosed);
-    if (room.full()) return refuse(id, kind, ErrorCode::RoomFull);
-    join(id, c, room, false);
+    settle(id, c, kind, directory_->join(c.gameVersion, m.name));
 }
 
 void RoomService::on(ClientId id, Client& c, net::JoinOrCreate& m)
@@ -185,15 +187,59 @@ void RoomService::on(ClientId id, Client& c, net::JoinOrCreate& m)
     constexpr auto kind = kindOf<net::JoinOrCreate>();
     if (c.room) return refuse(id, kind, ErrorCode::AlreadyInRoom);
     if (m.name.empty()) return refuse(id, kind, ErrorCode::BadRoomName);
-    if (rooms_.count(roomKey(c.gameVersion, m.name))) {
-        // Refusals of the join part name this request, so the client knows which callback.
-        ServerRoom& room = *rooms_.at(roomKey(c.gameVersion, m.name));
-        if (!room.spec.open) return refuse(id, kind, ErrorCode::RoomClosed);
-        if (room.full()) return refuse(id, kind, ErrorCode::RoomFull);
-        return this->join(id, c, room, false);
+    // A room that exists is joined whatever the request would have made; faults in the
+    // request's settings refuse only a room that would be made.
+    ErrorCode fault = checkSpec(m.spec, m.name);
+    Placement p = directory_->joinOrCreate(recordOf(c.gameVersion, m.name, m.spec, m.lobby), fault == ErrorCode::Ok);
+    // Refusals of the join part name this request, so the client knows which callback.
+    if (p.error == ErrorCode::RoomMissing && fault != ErrorCode::Ok) return refuse(id, kind, fault);
+    if (p.created) return create(id, c, std::move(m.name), std::move(m.spec), std::move(m.lobby));
+    settle(id, c, kind, p);
+}
+
+void RoomService::on(ClientId id, Client& c, net::JoinWithTicket& m)
+{
+    constexpr auto kind = kindOf<net::JoinWithTicket>();
+    if (c.room) return refuse(id, kind, ErrorCode::AlreadyInRoom);
+    const net::Ticket& t = m.ticket;
+    auto it = rooms_.find(roomKey(c.gameVersion, t.room));
+    // Checked in this order so that a forged ticket never costs a directory call.
+    const char* why = !signer_                                                     ? "no directory here"
+                      : !signer_->valid(region_, c.gameVersion, t, UnixMilliseconds()) ? "bad or lapsed signature"
+                      : it == rooms_.end()                                         ? "no such room here"
+                      : !directory_->admit(c.gameVersion, t)                       ? "seat not held"
+                                                                                   : nullptr;
+    if (why) {
+        if (mayComplain(c)) log_("client " + std::to_string(id) + ": ticket for '" + t.room + "' refused (" + why + ")");
+        return refuse(id, kind, ErrorCode::TicketRefused);
     }
-    if (auto e = checkSpec(m.spec, m.name); e != ErrorCode::Ok) return refuse(id, kind, e);
-    create(id, c, std::move(m.name), std::move(m.spec), std::move(m.lobby));
+    join(id, c, *it->second, false);
+}
+
+void RoomService::settle(ClientId id, Client& c, std::uint8_t request, const Placement& p)
+{
+    if (p.error != ErrorCode::Ok) return refuse(id, request, p.error);
+    if (p.elsewhere) {
+        if (!signer_) return refuse(id, request, ErrorCode::DirectoryUnavailable);
+        net::Ticket ticket{p.room, p.seat, p.expiresMs, {}};
+        signer_->sign(region_, c.gameVersion, ticket);
+        ++redirects_;
+        log_("client " + std::to_string(id) + " sent to " + p.host + ":" + std::to_string(p.port) + " for '" + p.room + "'");
+        return send(id, net::Redirect{p.host, p.port, std::move(ticket)});
+    }
+    auto it = rooms_.find(roomKey(c.gameVersion, p.room));
+    if (it == rooms_.end()) {
+        // The directory and this process disagree (a room unlisted after a lost directory).
+        directory_->left(c.gameVersion, p.room);
+        return refuse(id, request, ErrorCode::RoomMissing);
+    }
+    join(id, c, *it->second, false);
+}
+
+RoomRecord RoomService::recordOf(const std::string& gameVersion, const std::string& name, const net::RoomSpec& spec,
+                                 const net::LobbyRef& lobby) const
+{
+    return {gameVersion, name, lobby, spec.maxPlayers, spec.open, spec.visible, LobbyProperties(spec)};
 }
 
 void RoomService::create(ClientId id, Client& c, std::string name, net::RoomSpec spec, net::LobbyRef lobby)
@@ -204,9 +250,7 @@ void RoomService::create(ClientId id, Client& c, std::string name, net::RoomSpec
     room->name = std::move(name);
     room->lobby = std::move(lobby);
     room->spec = std::move(spec);
-    room->age = nextAge_++;
     ServerRoom& r = *room;
-    byAge_[r.age] = &r;
     rooms_.emplace(r.key, std::move(room));
     log_("room made '" + r.name + "' for " + std::to_string(r.spec.maxPlayers) + " players" +
          (r.lobby.name.empty() ? "" : " in lobby '" + r.lobby.name + "'"));
@@ -243,7 +287,7 @@ void RoomService::leave(ClientId id, Client& c, const char* how)
         log_("room closed '" + room.name + "'");
         std::string version = room.gameVersion;
         net::LobbyRef lobby = room.lobby;
-        byAge_.erase(room.age);
+        directory_->closed(version, room.name);
         rooms_.erase(room.key);
         lobbyChanged(version, lobby);
         return;
@@ -258,6 +302,7 @@ void RoomService::leave(ClientId id, Client& c, const char* how)
         }
     }
     if (room.master == actor) room.master = room.players.front().actor;
+    directory_->left(room.gameVersion, room.name);
     send(everyone, net::PlayerLeft{actor, room.master});
     lobbyChanged(room.gameVersion, room.lobby);
 }
@@ -282,6 +327,7 @@ void RoomService::on(ClientId id, Client& c, net::SetRoom& m)
     if (m.setOpen) room.spec.open = m.open;
     if (m.setVisible) room.spec.visible = m.visible;
     room.spec.properties = std::move(merged);
+    directory_->changed(recordOf(room.gameVersion, room.name, room.spec, room.lobby));
     send(room.clients(), net::RoomChanged{room.spec.open, room.spec.visible, std::move(m.properties), room.scene});
     lobbyChanged(room.gameVersion, room.lobby);
 }
@@ -364,16 +410,11 @@ void RoomService::on(ClientId id, Client& c, net::JoinLobby& m)
 
 net::RoomList RoomService::roomList(const std::string& gameVersion, const net::LobbyRef& lobby) const
 {
+    // More than one message holds; the directory need not look further.
+    constexpr std::size_t MostListed = net::MaxMessageBytes / 8;
     net::RoomList list;
     std::size_t size = 4;  // version, kind and the count
-    for (auto& [age, room] : byAge_) {
-        if (room->gameVersion != gameVersion || room->lobby.name != lobby.name || room->lobby.type != lobby.type ||
-            !room->spec.visible)
-            continue;
-        net::RoomSummary s{room->name, static_cast<std::uint16_t>(room->players.size()), room->spec.maxPlayers,
-                           room->spec.open, {}};
-        for (auto& key : room->spec.lobbyKeys)
-            if (auto p = room->spec.properties.find(key); p != room->spec.properties.end()) s.properties.insert(*p);
+    for (auto& s : directory_->list(gameVersion, lobby, MostListed)) {
         net::Writer w;
         w.str(s.name);
         w.properties(s.properties);
@@ -393,6 +434,23 @@ void RoomService::lobbyChanged(const std::string& gameVersion, const net::LobbyR
             scratch_.push_back(id);
     }
     if (!scratch_.empty()) send(scratch_, roomList(gameVersion, lobby));
+}
+
+void RoomService::refreshLobbies()
+{
+    std::map<std::string, std::vector<ClientId>> listening;
+    for (ClientId id : lobbyListeners_) {
+        const Client& c = clients_.at(id);
+        listening[c.gameVersion + '\n' + std::to_string(static_cast<int>(c.lobby.type)) + '\n' + c.lobby.name].push_back(id);
+    }
+    std::erase_if(sentLists_, [&](auto& entry) { return !listening.count(entry.first); });
+    for (auto& [key, ids] : listening) {
+        const Client& c = clients_.at(ids.front());
+        auto bytes = net::Encode(net::ServerMessage{roomList(c.gameVersion, c.lobby)});
+        if (!bytes || sentLists_[key] == *bytes) continue;
+        outbox_.send(ids, *bytes, net::Delivery::Reliable);
+        sentLists_[key] = std::move(*bytes);
+    }
 }
 
 std::span<const ClientId> RoomService::recipients(const ServerRoom& room, ClientId except)

@@ -12,6 +12,8 @@
 #include <unordered_set>
 
 #include "net/Messages.h"
+#include "server/directory/RoomDirectory.h"
+#include "server/directory/TicketSigner.h"
 #include "server/room/Limits.h"
 #include "server/room/Outbox.h"
 #include "server/room/RateLimit.h"
@@ -24,7 +26,15 @@ public:
     using Clock = std::function<double()>;
     using LogLine = std::function<void(const std::string&)>;
 
+    // Its rooms are its own until useDirectory shares them.
     RoomService(Limits limits, std::string region, Outbox& outbox, Clock clock, LogLine log);
+
+    // Shares matchmaking with the other processes of the region, before any client comes:
+    // a client matched to a room elsewhere is sent there with a ticket the signer signs,
+    // and tickets from the others are checked with it.
+    void useDirectory(std::unique_ptr<RoomDirectory> directory, std::unique_ptr<TicketSigner> signer);
+    // Every pass of the server loop: keeps the directory alive and lobby lists current.
+    void tick();
 
     // A new connection. False when the process holds all the clients it may: the client is
     // told so and dropped.
@@ -36,6 +46,8 @@ public:
     std::size_t clientCount() const { return clients_.size(); }
     std::size_t roomCount() const { return rooms_.size(); }
     std::uint64_t refusalCount() const { return refusals_; }
+    std::uint64_t redirectCount() const { return redirects_; }
+    bool directoryReachable() const { return directory_->reachable(); }
     const ServerRoom* findRoom(const std::string& gameVersion, const std::string& name) const;
     double now() const { return clock_(); }
 
@@ -68,17 +80,24 @@ private:
     void on(ClientId id, Client& c, net::Pose& m);
     void on(ClientId id, Client& c, net::TimeRequest& m);
     void on(ClientId id, Client& c, net::JoinLobby& m);
+    void on(ClientId id, Client& c, net::JoinWithTicket& m);
 
     net::ErrorCode checkSpec(net::RoomSpec& spec, const std::string& name) const;
     // The whole set a room would hold.
     net::ErrorCode checkProperties(const net::Properties& props, const std::vector<std::string>& lobbyKeys) const;
     void create(ClientId id, Client& c, std::string name, net::RoomSpec spec, net::LobbyRef lobby);
+    // Carries out what the directory decided for a join: a refusal, a seat here or a redirect.
+    void settle(ClientId id, Client& c, std::uint8_t request, const Placement& p);
+    RoomRecord recordOf(const std::string& gameVersion, const std::string& name, const net::RoomSpec& spec,
+                        const net::LobbyRef& lobby) const;
     void join(ClientId id, Client& c, ServerRoom& room, bool created);
     void leave(ClientId id, Client& c, const char* how);
     std::string freshName();
     net::RoomList roomList(const std::string& gameVersion, const net::LobbyRef& lobby) const;
     // Tells the lobby's listeners what became of one of its rooms.
     void lobbyChanged(const std::string& gameVersion, const net::LobbyRef& lobby);
+    // Sends each lobby listened to where its list differs from the one sent last.
+    void refreshLobbies();
     // The room's clients but one, in a buffer kept between calls: poses are sent often.
     std::span<const ClientId> recipients(const ServerRoom& room, ClientId except);
 
@@ -95,11 +114,13 @@ private:
     LogLine log_;
     std::unordered_map<ClientId, Client> clients_;
     std::unordered_map<std::string, std::unique_ptr<ServerRoom>> rooms_;
-    std::map<std::uint64_t, ServerRoom*> byAge_;
-    std::uint64_t nextAge_ = 1;
+    std::unique_ptr<RoomDirectory> directory_;
+    std::unique_ptr<TicketSigner> signer_;
+    std::map<std::string, net::Bytes> sentLists_;  // by lobby, what refreshLobbies sent last
     std::vector<ClientId> scratch_;
     std::unordered_set<ClientId> lobbyListeners_;
     std::uint64_t refusals_ = 0;
+    std::uint64_t redirects_ = 0;  // clients sent to another process for their room
 };
 
 // No control characters, at most `limit` bytes.

@@ -1,7 +1,5 @@
 #include "server/room/ServerRoom.h"
 
-#include <algorithm>
-
 namespace kv::server {
 
 const RoomPlayer* ServerRoom::player(std::int32_t actor) const
@@ -31,14 +29,12 @@ net::RoomState ServerRoom::state() const
     return s;
 }
 
-bool ServerRoom::matches(const net::Properties& expected) const
+net::Properties LobbyProperties(const net::RoomSpec& spec)
 {
-    for (auto& [key, value] : expected) {
-        if (std::find(spec.lobbyKeys.begin(), spec.lobbyKeys.end(), key) == spec.lobbyKeys.end()) return false;
-        auto it = spec.properties.find(key);
-        if (it == spec.properties.end() || it->second != value) return false;
-    }
-    return true;
+    net::Properties shown;
+    for (auto& key : spec.lobbyKeys)
+        if (auto p = spec.properties.find(key); p != spec.properties.end()) shown.insert(*p);
+    return shown;
 }
 
 }  // namespace kv::server

@@ -28,7 +28,6 @@ struct ServerRoom {
     net::LobbyRef lobby;
     net::RoomSpec spec;
     std::string scene;
-    std::uint64_t age = 0;  // creation order, for "oldest match first"
     std::vector<RoomPlayer> players;
     std::int32_t master = 0;
     std::int32_t nextActor = 1;
@@ -39,8 +38,9 @@ struct ServerRoom {
     const RoomPlayer* player(std::int32_t actor) const;
     std::vector<ClientId> clients(ClientId except = 0) const;
     net::RoomState state() const;
-    // Every expected value is among the lobby-visible properties.
-    bool matches(const net::Properties& expected) const;
 };
+
+// The properties a lobby shows of a room: those of its lobby keys that are set.
+net::Properties LobbyProperties(const net::RoomSpec& spec);
 
 }  // namespace kv::server
