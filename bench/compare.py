@@ -22,10 +22,10 @@ TREE = Path(__file__).resolve().parent.parent
 TRACKS = [f"Track_{n}" for n in range(1, 6)]
 
 
-def run(cmd, **kw):
-    done = subprocess.run(cmd, text=True, capture_output=True, **kw)
+def run(cmd, text=True, **kw):
+    done = subprocess.run(cmd, text=text, capture_output=True, **kw)
     if done.returncode != 0:
-        sys.exit(f"{' '.join(cmd)} failed:\n{done.stdout[-3000:]}{done.stderr[-3000:]}")
+        sys.exit(f"{' '.join(cmd)} failed:\n{done.stdout[-3000:]!s}{done.stderr[-3000:]!s}")
     return done
 
 
@@ -44,9 +44,12 @@ BORROWED = ("window_race_bench.cpp",)
 
 def base_tree(commit, root):
     """A checkout of the earlier commit with this tree's newer benchmark programs in it."""
-    src = root / "base"
+    src = root / f"base-{commit}"
     if not src.exists():
-        run(["git", "-C", str(TREE), "worktree", "add", "--detach", str(src), commit])
+        # A plain export rather than a worktree: nothing is added to the repository itself.
+        src.mkdir(parents=True)
+        archive = run(["git", "-C", str(TREE), "archive", "--format=tar", commit], text=False).stdout
+        subprocess.run(["tar", "-x", "-C", str(src)], input=archive, check=True)
     for f in (TREE / "bench").iterdir():
         if f.suffix in (".cpp", ".h") and (f.name in BORROWED or not (src / "bench" / f.name).exists()):
             shutil.copy(f, src / "bench" / f.name)

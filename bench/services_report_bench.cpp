@@ -50,7 +50,7 @@ void Http_report(benchmark::State& state)
     options.port = 0;
     options.requests_per_second = 1e9;
     options.request_burst = 1e9;
-    services::Services_server server(store, services::Leaderboard_catalogue({{"board", "Track", 1000}}), options);
+    services::Services_server server(store, services::Leaderboard_catalogue({{"board", "Track", 1000, "Track_5"}}), options);
     std::string error;
     if (!server.Start(error)) {
         state.SkipWithError(error.c_str());

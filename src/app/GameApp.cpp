@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
 #include "game/Game_manager.h"
+#include "game/Race_score.h"
 #include "game/Run_options.h"
 #include "game/Scene_names.h"
 #include "game/PlayerData.h"
@@ -201,6 +202,7 @@ bool GameApp::Set_up_replay()
     options_.autopilot = false;
     Run_options::Get().Autopilot = false;
     Run_options::Get().Quit_after_race = false;
+    Run_options::Get().Services_off = true;
     // A run that never reaches the finish still ends: the race, plus the way to its start.
     if (!options_.seconds && !options_.frames)
         options_.seconds = static_cast<double>(replay.Log->Steps.size()) * replay.Log->Fixed_step + 60.0;
@@ -249,7 +251,12 @@ bool GameApp::Write_report() const
         for (size_t i = 0; i < replay.Lap_ends.size(); ++i)
             laps.push_back(replay.Lap_ends[i] - (i ? replay.Lap_ends[i - 1] : 0.0f));
         r["lap_times"] = laps;
-        if (replay.Log) r["claimed_total_time"] = replay.Log->Total_time;
+        // As the leaderboards take it, for whoever checks a reported time against the replay.
+        r["total_ms"] = Race_score_ms(replay.Total_time);
+        if (replay.Log) {
+            r["claimed_total_time"] = replay.Log->Total_time;
+            r["track"] = replay.Log->Track;
+        }
     }
     std::ofstream out(options_.reportFile);
     // Paths and names may hold bytes that are not UTF-8; they print replaced rather than abort.

@@ -15,6 +15,8 @@ struct Run_options : kv::EngineModule {
     // Game services other than the configured ones (tests, a local server); empty: configured.
     std::string Services_host;
     int Services_port = 0;
+    // A replay only checks a race: it signs in nowhere and reports nothing.
+    bool Services_off = false;
 
     static Run_options& Get() { return kv::Engine::Get().module<Run_options>(); }
 };

@@ -4,15 +4,19 @@
 
 #include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
+#include "engine/core/Record.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Build_config.h"
 #include "game/Game_manager.h"
+#include "game/Race_score.h"
 #include "game/Race_time_text.h"
 #include "game/Scene_names.h"
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
+#include "race/Race_input.h"
+#include "race/Race_input_recorder.h"
 #include "sdk/gameservices/Game_services_client.h"
 #include "sdk/multiplayer/RealtimeClient.h"
 
@@ -46,7 +50,7 @@ void Finished_panel_script::Show_results()
 kv::Coroutine Finished_panel_script::Results_sequence()
 {
     const bool online = game_manager && game_manager->Multiplayer_game;
-    ReportScoresToLeaderBoard();
+    StartCoroutine(Report_once_logged());
     std::string bonus;
     if (!online) {
         bonus = "Race Finished Bonus: 1000$";
@@ -88,6 +92,33 @@ kv::Coroutine Finished_panel_script::Results_sequence()
     if (game_manager) game_manager->Save();
 }
 
+kv::Coroutine Finished_panel_script::Report_once_logged()
+{
+    // The recorder writes the log on the physics step after the finish.
+    co_await kv::WaitUntil{[] {
+        const auto* recorder = kv::FindObjectOfType<Race_input_recorder>();
+        return !recorder || !recorder->Recording || recorder->Finished;
+    }};
+    ReportScoresToLeaderBoard();
+}
+
+kv::Files::Bytes Finished_panel_script::Race_log() const
+{
+    const auto* recorder = kv::FindObjectOfType<Race_input_recorder>();
+    if (!recorder || !recorder->Recording || !recorder->Finished) return {};
+    auto bytes = kv::Files::Read(recorder->Input_file_path());
+    if (!bytes) return {};
+    // When this race's log could not be written, the file is an earlier race's: the service
+    // would only refuse it.
+    try {
+        const Race_input kept = Race_input::Deserialize(*bytes);
+        if (kept.Total_time != recorder->Log.Total_time || kept.Lap_ends != recorder->Log.Lap_ends) return {};
+    } catch (const kv::RecordError&) {
+        return {};
+    }
+    return std::move(*bytes);
+}
+
 void Finished_panel_script::Nice_time(float Original_time) { niceTime = Race_time_text(Original_time); }
 
 void Finished_panel_script::ReportScoresToLeaderBoard()
@@ -95,15 +126,11 @@ void Finished_panel_script::ReportScoresToLeaderBoard()
     gameservices::Client& services = gameservices::Current();
     if (!services.Authenticated()) return;
     Find_race_parts();
-    const float total = cauge_script ? cauge_script->Total_time : 0.0f;
-    // Milliseconds, truncated. The product stays in single precision, where 245.678 s
-    // times 1000 rounds to 245678 (in double it would truncate to 245677).
-    const float milliseconds = total * 1000.0f;
-    const auto score = static_cast<std::int64_t>(milliseconds);
+    const std::int64_t score = Race_score_ms(cauge_script ? cauge_script->Total_time : 0.0f);
     const int track = game_manager ? game_manager->Selected_track_number : -1;
     const auto& ids = Build_config::Get().Leaderboard_ids;
     const std::string board = track >= 0 && track < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(track)] : "";
-    services.Report_score(score, board, [](bool) {});
+    services.Report_score(score, board, Race_log(), [](bool) {});
 }
 
 void Finished_panel_script::Exit_to_menu()

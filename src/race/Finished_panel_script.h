@@ -1,9 +1,11 @@
 #pragma once
-// The results panel: fades in, pays the race bonus, reports the total to the track's
-// leaderboard, then reveals its lines a second apart. Its button leaves the race.
+// The results panel: fades in, pays the race bonus, reports the total with the race's input
+// log to the track's leaderboard, then reveals its lines a second apart. Its button leaves
+// the race.
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Files.h"
 
 namespace kv {
 class Text;
@@ -11,6 +13,7 @@ class Text;
 class Cauge_scipt;
 class Checkpoint_system;
 class Game_manager;
+class Race_input_recorder;
 
 class Finished_panel_script : public kv::Component {
     KV_COMPONENT(Finished_panel_script)
@@ -42,5 +45,8 @@ public:
 
 private:
     kv::Coroutine Results_sequence();
+    kv::Coroutine Report_once_logged();
     void Find_race_parts();
+    // The input log file this race wrote; empty when it wrote none.
+    kv::Files::Bytes Race_log() const;
 };

@@ -11,8 +11,19 @@
 #include "engine/core/Record.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/Board_ghost.h"
 #include "game/Game_manager.h"
 #include "race/Ghost_data.h"
+
+namespace {
+// A ghost that holds nothing cannot be replayed either.
+Ghost_data Replayable(const kv::Files::Bytes& bytes)
+{
+    Ghost_data ghost = Ghost_data::Deserialize(bytes);
+    if (ghost.Samples() == 0) throw kv::RecordError("it holds no samples");
+    return ghost;
+}
+}  // namespace
 
 void Ghost_recorder::Awake()
 {
@@ -26,8 +37,27 @@ void Ghost_recorder::Start()
 {
     Frequency = 1;
     Clear_current();
+    Take_board_ghost();
     if (kv::Files::Exists(Ghost_file_path())) Load_best_lap();
     else Clear_best();
+    if (board_ghost_) {
+        Ghost_data_available = true;
+        instantiate_ghost_bike();
+    }
+}
+
+void Ghost_recorder::Take_board_ghost()
+{
+    auto board = Board_ghost::Take(kv::SceneManager::activeSceneName());
+    if (!board) return;
+    try {
+        board_ghost_ = Replayable(board->ghost);
+    } catch (const kv::RecordError& e) {
+        kv::Log::Write("Ghost of " + board->rider + " not used: " + e.what());
+        return;
+    }
+    Board_rider = board->rider;
+    kv::Log::Write("Racing the ghost of " + Board_rider);
 }
 
 std::string Ghost_recorder::Ghost_file_path() const
@@ -56,9 +86,7 @@ void Ghost_recorder::Load_best_lap()
     try {
         auto bytes = kv::Files::Read(path);
         if (!bytes) throw kv::RecordError("the file cannot be opened");
-        Ghost_data ghost = Ghost_data::Deserialize(*bytes);
-        if (ghost.Samples() == 0) throw kv::RecordError("it holds no samples");
-        static_cast<Ghost_data&>(*this) = ghost;
+        static_cast<Ghost_data&>(*this) = Replayable(*bytes);
     } catch (const kv::RecordError& e) {
         kv::Log::Write("Ghost file " + path + " not used: " + e.what());
         Clear_best();
@@ -96,9 +124,11 @@ void Ghost_recorder::Full_lap()
 void Ghost_recorder::instantiate_ghost_bike()
 {
     if (Ghost_instantiated || (game_manager && game_manager->Multiplayer_game)) return;
-    if (best_position_x.empty() || !kv::Resources::Has(Ghost_template)) return;
-    kv::Vector3 at{best_position_x[0], best_position_y[0], best_position_z[0]};
-    kv::Quaternion facing{best_rotation_x[0], best_rotation_y[0], best_rotation_z[0], best_rotation_w[0]};
+    const Ghost_data& shown = Shown_ghost();
+    if (shown.best_position_x.empty() || !kv::Resources::Has(Ghost_template)) return;
+    kv::Vector3 at{shown.best_position_x[0], shown.best_position_y[0], shown.best_position_z[0]};
+    kv::Quaternion facing{shown.best_rotation_x[0], shown.best_rotation_y[0], shown.best_rotation_z[0],
+                          shown.best_rotation_w[0]};
     Ghost_bike = kv::Resources::Instantiate(Ghost_template, at, facing);
     Ghost_instantiated = Ghost_bike != nullptr;
     target_set_ = false;
@@ -118,11 +148,13 @@ void Ghost_recorder::Update()
         rotation_y.push_back(q.y);
         rotation_z.push_back(q.z);
         rotation_w.push_back(q.w);
+        const Ghost_data& shown = Shown_ghost();
         if (Ghost_data_available && Ghost_instantiated && Ghost_bike &&
-            Save_point < static_cast<int>(best_position_x.size())) {
+            Save_point < static_cast<int>(shown.Samples())) {
             const auto i = static_cast<size_t>(Save_point);
-            target = {best_position_x[i], best_position_y[i], best_position_z[i]};
-            target_rot = {best_rotation_x[i], best_rotation_y[i], best_rotation_z[i], best_rotation_w[i]};
+            target = {shown.best_position_x[i], shown.best_position_y[i], shown.best_position_z[i]};
+            target_rot = {shown.best_rotation_x[i], shown.best_rotation_y[i], shown.best_rotation_z[i],
+                          shown.best_rotation_w[i]};
             ++Save_point;
             startPosition = Ghost_bike->transform()->position();
             startRotation = Ghost_bike->transform()->rotation();
@@ -150,5 +182,6 @@ void Ghost_recorder::Inspect(kv::Inspector& in)
     in.Field("Ghost_data_available", Ghost_data_available);
     in.Field("Ghost_template", Ghost_template);
     in.Field("Ghost_instantiated", Ghost_instantiated);
+    in.Field("Board_rider", Board_rider);
     in.Field("t", t);
 }

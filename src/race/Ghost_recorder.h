@@ -1,6 +1,9 @@
 #pragma once
 // Records the bike's path once a second of race clock, keeps the track's best lap in the
 // ghost file, and replays it as a ghost bike that runs one second behind the recorded lap.
+// A race started against a leaderboard entry's ghost replays that one instead, every lap,
+// while the player's own best lap is kept as always.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,8 @@ public:
     std::string Ghost_template;
     kv::GameObject* Ghost_bike = nullptr;
     bool Ghost_instantiated = false;
+    // Whose downloaded ghost is raced; empty while it is the player's own.
+    std::string Board_rider;
 
     float t = 0;
     kv::Vector3 startPosition, target;
@@ -41,6 +46,8 @@ public:
     void instantiate_ghost_bike();
     // persistent data folder + "/ghost_data_track_" + scene + "v" + version + ".dat"
     std::string Ghost_file_path() const;
+    // The lap the ghost bike rides.
+    const Ghost_data& Shown_ghost() const { return board_ghost_ ? *board_ghost_ : *this; }
 
     void Awake() override;
     void Start() override;
@@ -48,7 +55,9 @@ public:
     void Inspect(kv::Inspector& in) override;
 
 private:
+    void Take_board_ghost();
     void Clear_current();
     void Clear_best();
     bool target_set_ = false;
+    std::optional<Ghost_data> board_ghost_;
 };

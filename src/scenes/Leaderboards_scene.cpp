@@ -1,6 +1,7 @@
 #include "scenes/Leaderboards_scene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "menus/Back_to_menu.h"
 #include "scenes/Menu_screen.h"
@@ -10,7 +11,8 @@
 using namespace Ui_builder;
 
 namespace {
-constexpr float kTableTop = -200, kRowHeight = 34, kTableWidth = 760;
+// Short enough rows that the table ends above the back button on a 16:9 screen.
+constexpr float kTableTop = -200, kRowHeight = 32, kTableWidth = 840;
 }  // namespace
 
 void Build_leaderboards_scene()
@@ -37,10 +39,17 @@ void Build_leaderboards_scene()
         const float y = -10 - row * kRowHeight;
         auto cell = [&](float x, float w) { return Box{{0, 1}, {0, 1}, {x, y}, {w, kRowHeight}, {0, 1}}; };
         screen->Place_texts.push_back(Label(table, "Place_" + n, "", cell(16, 60), 26, Colors::Text_dim, kv::TextAnchor::MiddleRight));
-        screen->Name_texts.push_back(Label(table, "Name_" + n, "", cell(100, 420), 26, kv::Color::white(), kv::TextAnchor::MiddleLeft));
-        screen->Time_texts.push_back(Label(table, "Time_" + n, "", cell(540, 200), 26, kv::Color::white(), kv::TextAnchor::MiddleRight));
+        screen->Name_texts.push_back(Label(table, "Name_" + n, "", cell(100, 400), 26, kv::Color::white(), kv::TextAnchor::MiddleLeft));
+        screen->Time_texts.push_back(Label(table, "Time_" + n, "", cell(500, 180), 26, kv::Color::white(), kv::TextAnchor::MiddleRight));
+        kv::Button* ghost = Button(table, "Ghost_" + n, "Ghost", Box{{0, 1}, {0, 1}, {710, y - 2}, {110, kRowHeight - 4}, {0, 1}},
+                                   Colors::Action, [screen, row] { screen->Race_ghost(row); }, 20);
+        ghost->gameObject()->SetActive(false);
+        screen->Ghost_buttons.push_back(ghost);
     }
     screen->Status_text = Label(table, "Status_text", "", At(0.5f, 0.5f, 0, 0, 700, 60), 28, Colors::Text_dim);
+    // Up beside the heading, where the rows and the buttons leave room on every shape.
+    screen->Ghost_status_text = Label(canvas, "Ghost_status_text", "", Box{{1, 1}, {1, 1}, {-48, -40}, {560, 60}, {1, 1}}, 30,
+                                      Colors::Accent, kv::TextAnchor::MiddleRight);
     // Beside the back button rather than above it, so a squarer screen still has room.
     screen->Own_place_text = Title(canvas, "Own_place_text", "", Box{{1, 0}, {1, 0}, {-48, 90}, {620, 60}, {1, 0}}, 30,
                                    kv::TextAnchor::MiddleRight);

@@ -1,5 +1,7 @@
 #include "scenes/Sound_clips.h"
 
+#include "engine/audio/AudioSystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -136,17 +138,15 @@ float Edges(size_t i, size_t n, double attack, double release)
 
 float Decay(double t, double rate) { return static_cast<float>(std::exp(-rate * t)); }
 
-kv::AudioClipPtr Clip(const char* name, Samples samples)
+// Every clip knows its length from its recipe; the samples are made when something first
+// reads them, which a run without a sound device never does.
+kv::AudioClipPtr Clip(const char* name, size_t frames, kv::AudioClip::Recipe make)
 {
-    auto clip = std::make_shared<kv::AudioClip>();
-    clip->name = name;
-    clip->frequency = kRate;
-    clip->samples = std::move(samples);
-    return clip;
+    return std::make_shared<const kv::AudioClip>(name, kRate, frames, std::move(make));
 }
 
 // A short tone with an exponential decay, optionally sweeping in pitch, with some grit.
-kv::AudioClipPtr Tone(const char* name, double seconds, double startHz, double endHz, double decay, float noise)
+Samples Tone(double seconds, double startHz, double endHz, double decay, float noise)
 {
     size_t n = Length(seconds);
     Samples white = White(n, 12345);
@@ -158,12 +158,12 @@ kv::AudioClipPtr Tone(const char* name, double seconds, double startHz, double e
         float tone = (1 - noise) * static_cast<float>(std::sin(phase)) + noise * white[i];
         out[i] = Decay(t, decay) * Edges(i, n, 0.0005, 0.005) * tone;
     }
-    return Clip(name, std::move(out));
+    return out;
 }
 
 // A round beep: the tone with a touch of its octave, eased in and out so it chimes rather
 // than clicks, and well under full scale so it sits over the engine without clipping.
-kv::AudioClipPtr Beep(const char* name, double seconds, double hz)
+Samples Beep(double seconds, double hz)
 {
     size_t n = Length(seconds);
     Samples out(n);
@@ -172,7 +172,7 @@ kv::AudioClipPtr Beep(const char* name, double seconds, double hz)
         double tone = std::sin(phase) + 0.12 * std::sin(2 * phase);
         out[i] = static_cast<float>(tone) * Edges(i, n, 0.015, 0.08);
     }
-    return Clip(name, Normalised(std::move(out), 0.55f));
+    return Normalised(std::move(out), 0.55f);
 }
 
 struct Engine_recipe {
@@ -190,11 +190,13 @@ struct Engine_recipe {
     uint32_t seed;
 };
 
-kv::AudioClipPtr Engine_loop(const Engine_recipe& r)
+size_t Engine_loop_length(const Engine_recipe& r) { return static_cast<size_t>(r.period) * 4 * static_cast<size_t>(r.cycles); }
+
+Samples Engine_loop(const Engine_recipe& r)
 {
     const size_t period = static_cast<size_t>(r.period);
     const size_t firings = 4 * static_cast<size_t>(r.cycles);
-    const size_t n = period * firings;
+    const size_t n = Engine_loop_length(r);
 
     // One pressure pulse per firing. The four cylinders never quite match and no firing lands
     // exactly on time: that unevenness is what makes it an engine rather than a buzzer.
@@ -227,55 +229,68 @@ kv::AudioClipPtr Engine_loop(const Engine_recipe& r)
     mix = Normalised(std::move(mix));
     for (float& x : mix) x = std::tanh(r.drive * x) / std::tanh(r.drive);
     Remove_dc(mix);
-    return Clip(r.name, Normalised(std::move(mix), 0.9f));
+    return Normalised(std::move(mix), 0.9f);
+}
+
+kv::AudioClipPtr Engine_clip(const Engine_recipe& r)
+{
+    return Clip(r.name, Engine_loop_length(r), [r] { return Engine_loop(r); });
+}
+
+// With a sound device the samples are made at once, while the scene loads, rather than
+// the first time the clip is heard mid-race.
+kv::AudioClipPtr Ready(const kv::AudioClipPtr& clip)
+{
+    if (kv::AudioSystem::Get().backend()) clip->samples();
+    return clip;
 }
 
 }  // namespace
 
-// Each clip is synthesised once per process, in a function-local static: it takes tens of
-// milliseconds, a clip cannot be changed once made and holds nothing of a sound backend,
-// so the clips may outlive an engine reset.
+// Each clip is synthesised at most once per process, in a function-local static: it takes
+// tens of milliseconds, a clip cannot be changed once made and holds nothing of a sound
+// backend, so the clips may outlive an engine reset.
 namespace Sound_clips {
 
 kv::AudioClipPtr Engine_low()
 {
     // Soft, wide pulses and a low pipe note: the burble near idle.
-    static kv::AudioClipPtr clip = Engine_loop({.name = "Engine_low",
-                                                .period = Engine_low_firing_period,
-                                                .cycles = 16,
-                                                .pulseWidth = 0.3,
-                                                .bodyHz = 380,
-                                                .exhaustHz = 330,
-                                                .exhaustQ = 1.4,
-                                                .exhaustLevel = 0.7f,
-                                                .intakeHz = 900,
-                                                .intakeLevel = 0.12f,
-                                                .drive = 2.0f,
-                                                .seed = 0x1a2b3c});
-    return clip;
+    static const kv::AudioClipPtr clip = Engine_clip({.name = "Engine_low",
+                                                   .period = Engine_low_firing_period,
+                                                   .cycles = 16,
+                                                   .pulseWidth = 0.3,
+                                                   .bodyHz = 380,
+                                                   .exhaustHz = 330,
+                                                   .exhaustQ = 1.4,
+                                                   .exhaustLevel = 0.7f,
+                                                   .intakeHz = 900,
+                                                   .intakeLevel = 0.12f,
+                                                   .drive = 2.0f,
+                                                   .seed = 0x1a2b3c});
+    return Ready(clip);
 }
 
 kv::AudioClipPtr Engine_high()
 {
     // Narrow pulses, more drive and more airbox: the howl at high revs.
-    static kv::AudioClipPtr clip = Engine_loop({.name = "Engine_high",
-                                                .period = Engine_high_firing_period,
-                                                .cycles = 64,
-                                                .pulseWidth = 0.22,
-                                                .bodyHz = 900,
-                                                .exhaustHz = 760,
-                                                .exhaustQ = 1.6,
-                                                .exhaustLevel = 0.8f,
-                                                .intakeHz = 1600,
-                                                .intakeLevel = 0.2f,
-                                                .drive = 2.4f,
-                                                .seed = 0x4d5e6f});
-    return clip;
+    static const kv::AudioClipPtr clip = Engine_clip({.name = "Engine_high",
+                                                   .period = Engine_high_firing_period,
+                                                   .cycles = 64,
+                                                   .pulseWidth = 0.22,
+                                                   .bodyHz = 900,
+                                                   .exhaustHz = 760,
+                                                   .exhaustQ = 1.6,
+                                                   .exhaustLevel = 0.8f,
+                                                   .intakeHz = 1600,
+                                                   .intakeLevel = 0.2f,
+                                                   .drive = 2.4f,
+                                                   .seed = 0x4d5e6f});
+    return Ready(clip);
 }
 
 kv::AudioClipPtr Wind()
 {
-    static kv::AudioClipPtr clip = [] {
+    static const kv::AudioClipPtr clip = Clip("Wind", Length(4.0), [] {
         const size_t n = Length(4.0);
         Samples white = White(n, 0x3141);
         Samples rush = Normalised(Filtered_loop(white, {Biquad::Low_pass(700, 0.7), Biquad::High_pass(120, 0.7)}));
@@ -288,14 +303,14 @@ kv::AudioClipPtr Wind()
             double whistling = 0.25 + 0.2 * std::sin(2 * turn + 0.4);
             out[i] = static_cast<float>(gust * rush[i] + whistling * whistle[i]);
         }
-        return Clip("Wind", Normalised(std::move(out), 0.8f));
-    }();
-    return clip;
+        return Normalised(std::move(out), 0.8f);
+    });
+    return Ready(clip);
 }
 
 kv::AudioClipPtr Wheel_skid()
 {
-    static kv::AudioClipPtr clip = [] {
+    static const kv::AudioClipPtr clip = Clip("Wheel_skid", Length(2.0), [] {
         constexpr double kSeconds = 2.0;
         constexpr double kSquealHz = 1150;   // a whole number of cycles in the loop
         constexpr double kVibratoHz = 35;    // depth of the wobble
@@ -314,14 +329,14 @@ kv::AudioClipPtr Wheel_skid()
             double flutter = 0.75 + 0.25 * std::sin(17 * turn);
             out[i] = static_cast<float>(0.6 * flutter * squeal + 0.3 * hiss[i] + 0.2 * rumble[i]);
         }
-        return Clip("Wheel_skid", Normalised(std::move(out), 0.8f));
-    }();
-    return clip;
+        return Normalised(std::move(out), 0.8f);
+    });
+    return Ready(clip);
 }
 
 kv::AudioClipPtr Crash()
 {
-    static kv::AudioClipPtr clip = [] {
+    static const kv::AudioClipPtr clip = Clip("Crash", Length(1.8), [] {
         const size_t n = Length(1.8);
         Samples white = White(n, 0x1618);
         Samples crack = Normalised(Filtered(white, {Biquad::Low_pass(1800, 0.7)}));
@@ -349,34 +364,34 @@ kv::AudioClipPtr Crash()
             double scraping = slide * (0.4 + 0.6 * std::abs(grip[i])) * (scrape[i] + 0.5 * grind[i]);
             out[i] = static_cast<float>(impact + 0.25 * metal + 0.5 * scraping) * Edges(i, n, 0.001, 0.08);
         }
-        return Clip("Crash", Normalised(std::move(out), 0.95f));
-    }();
-    return clip;
+        return Normalised(std::move(out), 0.95f);
+    });
+    return Ready(clip);
 }
 
 kv::AudioClipPtr Start_beep()
 {
-    static kv::AudioClipPtr clip = Beep("Start_beep", 0.15, 660);
-    return clip;
+    static const kv::AudioClipPtr clip = Clip("Start_beep", Length(0.15), [] { return Beep(0.15, 660); });
+    return Ready(clip);
 }
 
 kv::AudioClipPtr Go_beep()
 {
-    static kv::AudioClipPtr clip = Beep("Go_beep", 0.6, 1320);
-    return clip;
+    static const kv::AudioClipPtr clip = Clip("Go_beep", Length(0.6), [] { return Beep(0.6, 1320); });
+    return Ready(clip);
 }
 
 kv::AudioClipPtr Button_click()
 {
-    static kv::AudioClipPtr clip = Tone("Button_click", 0.06, 2200, 1400, 70, 0.25f);
-    return clip;
+    static const kv::AudioClipPtr clip = Clip("Button_click", Length(0.06), [] { return Tone(0.06, 2200, 1400, 70, 0.25f); });
+    return Ready(clip);
 }
 
 kv::AudioClipPtr Gear_change()
 {
     // A dull mechanical clunk: low thump plus a little grit.
-    static kv::AudioClipPtr clip = Tone("Gear_sound", 0.12, 160, 90, 35, 0.45f);
-    return clip;
+    static const kv::AudioClipPtr clip = Clip("Gear_sound", Length(0.12), [] { return Tone(0.12, 160, 90, 35, 0.45f); });
+    return Ready(clip);
 }
 
 std::vector<kv::AudioClipPtr> All()

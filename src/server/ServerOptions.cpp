@@ -24,7 +24,12 @@ const char* const ServerUsage =
     "  --ticket-secret-file FILE  the region's shared secret (16 bytes or more) that signs the tickets\n"
     "                      of clients sent between processes; needed with --directory\n"
     "  --public-address HOST:PORT  where clients sent here by another process reach this one (default:\n"
-    "                      the --listen address)\n";
+    "                      the --listen address)\n"
+    "  --no-replay-check   keep reported times without racing their logs again (for clients that send none)\n"
+    "  --replay-program FILE  the game, run headless to replay each reported race (default: korvane beside\n"
+    "                      this program)\n"
+    "  --replay-workers N  replays run at once (default 2); --replay-queue N reports wait for one (default 4)\n"
+    "  --replay-cpu-ms MS  CPU time one replay may take before it is refused (default 5000)\n";
 
 std::optional<std::pair<std::string, std::uint16_t>> ParseListenAddress(const std::string& text)
 {
@@ -48,9 +53,15 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             o.help = true;
             continue;
         }
+        if (flag == "--no-replay-check") {
+            o.replayCheck = false;
+            continue;
+        }
         if (flag != "--listen" && flag != "--region" && flag != "--config" && flag != "--services-listen" &&
             flag != "--metrics-listen" && flag != "--database" && flag != "--leaderboards" && flag != "--directory" &&
-            flag != "--ticket-secret-file" && flag != "--public-address")
+            flag != "--ticket-secret-file" && flag != "--public-address" &&
+            flag != "--replay-program" && flag != "--replay-workers" && flag != "--replay-queue" &&
+            flag != "--replay-cpu-ms")
             return refuse("unknown flag " + flag);
         if (i + 1 >= args.size()) return refuse(flag + " needs a value");
         const std::string& value = args[++i];
@@ -67,9 +78,16 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
             (services ? o.servicesHost : o.metricsHost) = address->first;
             (services ? o.servicesPort : o.metricsPort) = address->second;
             (services ? o.servicesGiven : o.metricsGiven) = true;
-        } else if (flag == "--database" || flag == "--leaderboards") {
+        } else if (flag == "--database" || flag == "--leaderboards" || flag == "--replay-program") {
             if (value.empty()) return refuse(flag + " wants a file");
-            (flag == "--database" ? o.database : o.leaderboardsPath) = value;
+            (flag == "--database" ? o.database : flag == "--leaderboards" ? o.leaderboardsPath : o.replayProgram) = value;
+        } else if (flag == "--replay-workers" || flag == "--replay-queue" || flag == "--replay-cpu-ms") {
+            const int low = flag == "--replay-queue" ? 0 : 1, high = flag == "--replay-cpu-ms" ? 600000 : 64;
+            int n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc{} || end != value.data() + value.size() || n < low || n > high)
+                return refuse(flag + " wants a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+            (flag == "--replay-workers" ? o.replayWorkers : flag == "--replay-queue" ? o.replayQueue : o.replayCpuMs) = n;
         } else if (flag == "--directory") {
             o.directory = ParseDirectoryUrl(value);
             if (!o.directory) return refuse("--directory wants redis://HOST:PORT, not '" + value + "'");

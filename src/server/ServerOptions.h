@@ -38,6 +38,14 @@ struct ServerOptions {
     std::uint16_t publicPort = 0;
     // Empty: the leaderboards of the game's own configuration.
     std::string leaderboardsPath;
+    // Reported times are raced again by the game before they are kept; off for old clients,
+    // which send no log.
+    bool replayCheck = true;
+    // Empty: the game's program beside this one.
+    std::string replayProgram;
+    int replayWorkers = 2;
+    int replayQueue = 4;
+    int replayCpuMs = 5000;
     bool help = false;
 };
 

@@ -1,7 +1,11 @@
 // korvane-server: the realtime room service of online races, one process per region.
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -16,6 +20,13 @@
 namespace {
 std::atomic<bool> stopping{false};
 void stop(int) { stopping = true; }
+
+std::string Beside_this_program(const std::string& name)
+{
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path(name) : self.parent_path() / name).string();
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -64,11 +75,26 @@ int main(int argc, char** argv)
             std::string error;
             services::Services_options options;
             options.log = log;
+            if (o.replayCheck) {
+                options.replay.program = o.replayProgram.empty() ? Beside_this_program("korvane") : o.replayProgram;
+                options.replay.workers = o.replayWorkers;
+                options.replay.queue = o.replayQueue;
+                options.replay.cpu_ms = o.replayCpuMs;
+                // Even a busy machine gives a replay a quarter of a core.
+                options.replay.wall_ms = std::max<std::int64_t>(options.replay.wall_ms, 4LL * o.replayCpuMs);
+                if (::access(options.replay.program.c_str(), X_OK) != 0) {
+                    std::cerr << "korvane-server: game services: cannot run the replay program " << options.replay.program
+                              << " (--no-replay-check keeps reported times unchecked)\n";
+                    return 1;
+                }
+            }
             if (!game_services.Start({o.servicesHost, o.servicesPort, o.database, leaderboards}, error, options)) {
                 std::cerr << "korvane-server: game services: " << error << "\n";
                 return 1;
             }
             log("game services on http://" + o.servicesHost + ":" + std::to_string(game_services.port()) + "/");
+            log(o.replayCheck ? "reported times are replayed by " + options.replay.program
+                              : "reported times are kept unchecked");
         }
         MetricsPublisher metrics(server);
         std::unique_ptr<MetricsEndpoint> metricsEndpoint;

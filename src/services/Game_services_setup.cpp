@@ -26,12 +26,12 @@ void Game_services_setup::Awake() { services_script = kv::FindObjectOfType<Game_
 
 void Game_services_setup::Start()
 {
-    if (services_platform()) return;
+    const auto& run = Run_options::Get();
+    if (services_platform() || run.Services_off) return;
     kv::GameObject::DontDestroyOnLoad(gameObject());
 
     gameservices::Client_configuration configuration;
     const auto& build = Build_config::Get();
-    const auto& run = Run_options::Get();
     configuration.host = run.Services_host.empty() ? build.Services_host : run.Services_host;
     configuration.port = run.Services_host.empty() ? build.Services_port : run.Services_port;
     configuration.data_folder = kv::Application::persistentDataPath();

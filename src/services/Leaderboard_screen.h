@@ -1,16 +1,18 @@
 #pragma once
 // The leaderboard screen: one track at a time, its ten best riders with their times and the
 // player's own place; the arrows go through the tracks. It asks the game services each time
-// a track is shown and says so when they cannot be reached.
+// a track is shown and says so when they cannot be reached. A rider whose run has a ghost
+// gets a button that downloads it and starts a race on the track against it.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Files.h"
 #include "engine/core/math/Color.h"
 
 namespace gameservices { struct Leaderboard_page; }
-namespace kv { class Text; }
+namespace kv { class Button; class Text; }
 class Game_manager;
 class Sound_manager;
 
@@ -28,6 +30,9 @@ public:
     kv::Text* Status_text = nullptr;
     kv::Text* Own_place_text = nullptr;
     std::vector<kv::Text*> Place_texts, Name_texts, Time_texts;
+    std::vector<kv::Button*> Ghost_buttons;
+    // How the download of a ghost goes.
+    kv::Text* Ghost_status_text = nullptr;
     // The player's own row stands out in this colour.
     kv::Color Own_row_color = kv::Color::white();
 
@@ -36,6 +41,8 @@ public:
     void Next_track();
     void Previous_track();
     void Show_track(int track_number);
+    // Downloads the ghost of the rider in that row and races against it.
+    void Race_ghost(int row);
 
     void Awake() override;
     void Start() override;
@@ -46,8 +53,14 @@ private:
     void Show_page(const gameservices::Leaderboard_page& page);
     void Clear_rows();
     void Color_row(size_t row, kv::Color color);
+    void Start_race_against(const std::string& rider, kv::Files::Bytes ghost);
 
     std::vector<kv::Color> row_colors_;  // as the scene set them
+    struct Row_rider {
+        std::string player_id, name;
+    };
+    std::vector<Row_rider> row_riders_;  // of the page shown
+    bool downloading_ = false;
 
     // Answers for a track no longer shown, or after the screen has gone, are dropped.
     int request_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "race/Finished_panel_script.h"
+#include "race/Race_input.h"
 #include "sdk/gameservices/Game_services_client.h"
 #include "support/Lap_race.h"
 #include "support/Screen_checks.h"
@@ -100,10 +101,41 @@ TEST_F(Results, TheTotalGoesToTheTrackLeaderboardInMillisecondsOnlyWhenSignedIn)
     // The client itself refuses a report from a signed-out account.
     services->Sign_out();
     bool taken = true;
-    services->Report_score(1, "korvane_track_5", [&](bool ok) { taken = ok; });
+    services->Report_score(1, "korvane_track_5", {}, [&](bool ok) { taken = ok; });
     Frames(1);
     EXPECT_FALSE(taken);
     EXPECT_EQ(services->Reported.size(), 1u);
+}
+
+TEST_F(Results, TheReportCarriesTheInputLogThisRaceWroteAndNeverAnEarlierOne)
+{
+    // The second race never sees green, so it logs nothing: the first race's file is still
+    // there, and must not go with its time.
+    struct Case { const char* name; bool green; } cases[] = {{"raced", true}, {"no green", false}};
+    const std::string file = Data_path("race_input_Track_5v8.dat");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open_race(true);
+        gameservices::Local_client* services = gameservices::Local();
+        services->Accept_sign_in = true;
+        services->Authenticate(nullptr);
+        if (c.green) {
+            drive->Start_race();
+            Seconds(1);
+        }
+        Race(50, 102, 155);
+        Frames(3);
+        ASSERT_EQ(services->Reported.size(), 1u);
+        if (!c.green) {
+            EXPECT_TRUE(Files::Exists(file));
+            EXPECT_TRUE(services->Reported[0].log.empty());
+            continue;
+        }
+        auto written = Files::Read(file);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(services->Reported[0].log, *written);
+        EXPECT_EQ(Race_input::Deserialize(services->Reported[0].log).Total_time, 155.0f);
+    }
 }
 
 TEST_F(Results, TheExitReturnsToTheLastSceneThroughTheLoadingScreen)

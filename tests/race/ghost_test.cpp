@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Files.h"
+#include "game/Board_ghost.h"
 #include "race/Ghost_data.h"
 #include "support/Lap_race.h"
 
@@ -11,14 +12,14 @@ using namespace kv;
 namespace {
 
 // A recorded lap of `samples` poses 10 m apart along +x, turning 10 degrees per sample.
-Ghost_data Straight_ghost(int samples)
+Ghost_data Straight_ghost(int samples, float z = 5)
 {
     Ghost_data g;
     for (int i = 0; i < samples; ++i) {
         Quaternion q = Quaternion::Euler(0, 10.0f * static_cast<float>(i), 0);
         g.best_position_x.push_back(10.0f * static_cast<float>(i));
         g.best_position_y.push_back(1);
-        g.best_position_z.push_back(5);
+        g.best_position_z.push_back(z);
         g.best_rotation_x.push_back(q.x);
         g.best_rotation_y.push_back(q.y);
         g.best_rotation_z.push_back(q.z);
@@ -31,10 +32,14 @@ class Ghost_race : public Lap_race {
 protected:
     Files::Bytes ghost_file;  // written before the race scene opens, when set
     std::string version;      // the game version of this run, when set
+    std::optional<Board_ghost> board_ghost;  // downloaded for the race, when set
+    float best_lap = 0;                      // the player's best lap on the track so far
     void Before_race() override
     {
         if (!version.empty()) Manager()->Game_version_code = version;
         if (!ghost_file.empty()) Write_file("ghost_data_track_Track_5v8.dat", ghost_file);
+        if (board_ghost) Board_ghost::Set(*board_ghost);
+        Manager()->Best_lap_time.at(4) = best_lap;
     }
     GameObject* Ghost_bike() const { return GameObject::Find("Ghost_bike(Clone)"); }
     // Runs frames until the race clock passes `clock`.
@@ -140,5 +145,81 @@ TEST_F(Ghost_race, AGhostFileThatCannotBeReplayedIsRacedWithout)
         Hold_bike();
         Lap_ending_at(5);
         EXPECT_EQ(Ghost_data::Deserialize(*Files::Read(Ghost_file())).Samples(), 5u) << "4 s of racing and the lap's last frame";
+    }
+}
+
+TEST_F(Ghost_race, ARaceAgainstABoardGhostRidesItEveryLapAndTheOwnGhostFileStaysThePlayersOwn)
+{
+    const Ghost_data downloaded = Straight_ghost(6);
+    const Files::Bytes own = Straight_ghost(5, /*z=*/50).Serialize();
+    // Unbeaten: the lap is no record, so the file must come through byte for byte. Beaten:
+    // the file takes the player's lap, as on any race.
+    struct Case { const char* name; float best_lap; bool record; } cases[] = {
+        {"no record lap", 1.0f, false},
+        {"record lap", 1000.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ghost_file = own;
+        board_ghost = Board_ghost{"Track_5", "Kwame", downloaded.Serialize()};
+        best_lap = c.best_lap;
+        Open_race(true);
+        GameObject* g = Ghost_bike();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(ghost->Board_rider, "Kwame");
+        EXPECT_EQ(g->transform()->position(), (Vector3{0, 1, 5})) << "the downloaded ghost's first pose";
+        EXPECT_EQ(ghost->best_position_z, std::vector<float>(5, 50)) << "the own best lap is still the own";
+
+        drive->Start_race();
+        for (int k = 1; k <= 4; ++k) {
+            Run_to_clock(static_cast<float>(k + 1) - 0.001f);
+            EXPECT_NEAR(g->transform()->position().x, 10.0f * static_cast<float>(k), 0.2f) << "on sample " << k;
+            EXPECT_FLOAT_EQ(g->transform()->position().z, 5);
+        }
+        Hold_bike();
+        Lap_ending_at(6);
+        const Ghost_data stored = Ghost_data::Deserialize(*Files::Read(Ghost_file()));
+        if (c.record) {
+            EXPECT_EQ(stored.Samples(), 6u) << "the player's lap";
+            EXPECT_NE(stored.best_position_z, downloaded.best_position_z);
+        } else {
+            EXPECT_EQ(*Files::Read(Ghost_file()), own);
+        }
+        // The next lap rides the downloaded ghost again from its start.
+        EXPECT_EQ(ghost->Shown_ghost(), downloaded);
+        drive->Clock += 1;
+        Frames(1);
+        EXPECT_EQ(ghost->target, (Vector3{0, 1, 5}));
+    }
+
+    // The downloaded ghost went with that race: the next one is raced against the own.
+    Engine::Get().LoadSceneNow(scene);
+    Frames(1);
+    auto* next = GameObject::Find("Motorcycle_root(Clone)")->GetComponent<Ghost_recorder>();
+    EXPECT_EQ(next->Board_rider, "");
+    EXPECT_EQ(next->Shown_ghost().best_position_z, Ghost_data::Deserialize(*Files::Read(Ghost_file())).best_position_z);
+}
+
+TEST_F(Ghost_race, ABoardGhostForAnotherTrackOrThatCannotBeReplayedLeavesTheOwnGhostToRace)
+{
+    Files::Bytes cut = Straight_ghost(4).Serialize();
+    cut.resize(cut.size() / 2);
+    struct Case { const char* name; Board_ghost board; bool logged; } cases[] = {
+        {"another track", {"Track_2", "Kwame", Straight_ghost(4).Serialize()}, false},
+        {"cut short", {"Track_5", "Kwame", cut}, true},
+        {"no samples", {"Track_5", "Kwame", Straight_ghost(0).Serialize()}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ghost_file = Straight_ghost(5, /*z=*/50).Serialize();
+        board_ghost = c.board;
+        Open_race(true);
+        GameObject* g = Ghost_bike();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->transform()->position(), (Vector3{0, 1, 50})) << "the own ghost";
+        EXPECT_EQ(ghost->Board_rider, "");
+        int refusals = 0;
+        for (const auto& line : Log::Lines()) refusals += line.rfind("Ghost of Kwame not used: ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(refusals, c.logged ? 1 : 0);
     }
 }

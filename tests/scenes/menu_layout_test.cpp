@@ -6,6 +6,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "support/Screen_checks.h"
+#include "game/Build_config.h"
 #include "game/Game_manager.h"
 #include "game/Scene_names.h"
 #include "sdk/gameservices/Game_services_client.h"
@@ -18,6 +19,15 @@ namespace {
 // Every button of a screen must be reachable by a finger: inside the screen, clear of the
 // advert banner strip, and not lying over another button.
 class Menu_layout : public Game_fixture {};
+
+// Full boards whose every rider has a ghost to race, with names as long as names go.
+void Fill_boards()
+{
+    for (const std::string& board : Build_config::Get().Leaderboard_ids)
+        for (int i = 0; i < 10; ++i)
+            gameservices::Local()->Add_entry(board, {"p-" + std::to_string(i), "WWWWWWWWWWWWWWWWWWW" + std::to_string(i),
+                                                     599999 + i, {}, {1}});
+}
 
 bool Overlap(Rect a, Rect b)
 {
@@ -38,6 +48,7 @@ TEST_F(Menu_layout, ButtonsFitAndStayApartOnEveryPhoneShape)
             Restart();
             // Signed in, the menu shows its leaderboards button too.
             gameservices::Local()->Accept_sign_in = true;
+            Fill_boards();
             Screen::SetSize(shape.w, shape.h);
             Boot();
             ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));
@@ -97,6 +108,7 @@ TEST_F(Menu_layout, TextsFitTheirBoxesAndShowUncoveredOnEveryPhoneShape)
     for (auto shape : shapes) {
         // One run per shape, going from screen to screen as a player would.
         Restart();
+        Fill_boards();
         Screen::SetSize(shape.w, shape.h);
         Boot();
         ASSERT_TRUE(Run_until_scene(Scene_names::Main_menu));

@@ -78,3 +78,19 @@ TEST(Mesh_tiles, TilesTogetherDrawExactlyTheWholeAndEachStaysInItsSquare)
         }
     }
 }
+
+TEST(Mesh_tiles, AVertexSharedByTrianglesOfATileIsCopiedOnce)
+{
+    // A grid whose vertices are all distinct, cut so that many lie on tiles' edges and are
+    // used by triangles of two or four tiles, in an order that goes back and forth.
+    auto grid = Mesh::Plane(100, 100, 20);
+    for (float size : {9.0f, 23.0f}) {
+        SCOPED_TRACE(size);
+        for (const auto& tile : Split_into_tiles(*grid, size)) {
+            std::vector<std::tuple<float, float, float>> at;
+            for (const Vector3& v : tile->vertices) at.emplace_back(v.x, v.y, v.z);
+            std::sort(at.begin(), at.end());
+            EXPECT_EQ(std::adjacent_find(at.begin(), at.end()), at.end()) << "a vertex copied twice into one tile";
+        }
+    }
+}

@@ -78,11 +78,11 @@ int Fundamental_period(const std::vector<float>& s, int minLag, int maxLag)
 // Frequency of a steady tone from the rising zero crossings in its middle half.
 double Tone_hz(const kv::AudioClip& clip)
 {
-    size_t from = clip.samples.size() / 4, to = 3 * clip.samples.size() / 4;
+    size_t from = clip.samples().size() / 4, to = 3 * clip.samples().size() / 4;
     size_t first = 0, last = 0;
     int crossings = 0;
     for (size_t i = from; i + 1 < to; ++i)
-        if (clip.samples[i] <= 0 && clip.samples[i + 1] > 0) {
+        if (clip.samples()[i] <= 0 && clip.samples()[i + 1] > 0) {
             if (crossings++ == 0) first = i;
             last = i;
         }
@@ -99,9 +99,11 @@ TEST_P(EveryClip, IsMadeOnceLoudAndNeverClips)
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip, GetParam().make()) << "each clip is synthesised once and shared";
     EXPECT_EQ(clip->frequency, Sound_clips::Sample_rate);
-    ASSERT_GT(clip->samples.size(), 1000u);
+    // Headless runs time the clip by the length its recipe declares, without making it.
+    ASSERT_EQ(clip->samples().size(), clip->frames()) << "the recipe makes another length than it declares";
+    ASSERT_GT(clip->samples().size(), 1000u);
     float peak = 0;
-    for (float s : clip->samples) {
+    for (float s : clip->samples()) {
         ASSERT_TRUE(std::isfinite(s));
         peak = std::max(peak, std::abs(s));
     }
@@ -116,7 +118,7 @@ class LoopClip : public testing::TestWithParam<Named_clip> {};
 
 TEST_P(LoopClip, WrapsAroundWithoutAClick)
 {
-    const std::vector<float>& s = GetParam().make()->samples;
+    const std::vector<float>& s = GetParam().make()->samples();
     const size_t n = s.size();
     std::vector<float> steps, bends;
     for (size_t i = 0; i + 1 < n; ++i) steps.push_back(std::abs(s[i + 1] - s[i]));
@@ -132,7 +134,7 @@ TEST_P(LoopClip, WrapsAroundWithoutAClick)
 TEST_P(LoopClip, HoldsItsLevelFromStartToEnd)
 {
     // A loop that swells or fades within itself pumps audibly at every repeat.
-    const std::vector<float>& s = GetParam().make()->samples;
+    const std::vector<float>& s = GetParam().make()->samples();
     const size_t tenth = s.size() / 10;
     float first = Rms(s, 0, tenth), last = Rms(s, s.size() - tenth, s.size());
     EXPECT_GT(first, 0.05f);
@@ -146,7 +148,7 @@ class OneShotClip : public testing::TestWithParam<Named_clip> {};
 TEST_P(OneShotClip, StartsAtOnceAndDecaysToSilence)
 {
     const kv::AudioClip& clip = *GetParam().make();
-    const std::vector<float>& s = clip.samples;
+    const std::vector<float>& s = clip.samples();
     const size_t n = s.size();
     const size_t window = static_cast<size_t>(clip.frequency / 200);  // 5 ms
 
@@ -167,8 +169,8 @@ TEST(EngineLoops, FireAtTheDesignedRateAndMeetAtTheChangeOfLoop)
 {
     const int rate = Sound_clips::Sample_rate;
     // Search from 1000 Hz down to 30 Hz: far wider than either design.
-    int low = Fundamental_period(Sound_clips::Engine_low()->samples, rate / 1000, rate / 30);
-    int high = Fundamental_period(Sound_clips::Engine_high()->samples, rate / 1000, rate / 30);
+    int low = Fundamental_period(Sound_clips::Engine_low()->samples(), rate / 1000, rate / 30);
+    int high = Fundamental_period(Sound_clips::Engine_high()->samples(), rate / 1000, rate / 30);
     EXPECT_NEAR(low, Sound_clips::Engine_low_firing_period, 3);
     EXPECT_NEAR(high, Sound_clips::Engine_high_firing_period, 2);
 
@@ -205,7 +207,7 @@ TEST(SoundExport, WritesEveryClipWhereAsked)
         ASSERT_TRUE(kv::WavFile::Write(*clip, path)) << path;
         kv::AudioClipPtr back = kv::WavFile::Read(path);
         ASSERT_TRUE(back) << path;
-        EXPECT_EQ(back->samples.size(), clip->samples.size()) << path;
+        EXPECT_EQ(back->samples().size(), clip->samples().size()) << path;
     }
 }
 
@@ -213,7 +215,7 @@ TEST(StartBeeps, ChimeRatherThanBuzzAndLeaveHeadroom)
 {
     for (const kv::AudioClip* beep : {Sound_clips::Start_beep().get(), Sound_clips::Go_beep().get()}) {
         SCOPED_TRACE(beep->name);
-        const auto& s = beep->samples;
+        const auto& s = beep->samples();
         float peak = 0;
         for (float v : s) peak = std::max(peak, std::abs(v));
         // Under full scale with room for the engine and the wind beside it.

@@ -92,12 +92,13 @@ TEST(Track_files, BadDataIsRefusedNamingFileAndField)
          [](json& j) {
              j["centre_line"] = Points({{0, 0, 0}, {70, 60, 0}, {140, 0, 0}, {70, -60, 0}, {2, 2, 0}, {-70, 60, 0}, {-140, 0, 0}, {-70, -60, 0}});
          },
-         "bad.json: centre_line: the road overlaps itself"},
+         "bad.json: centre_line: the road overlaps itself between point 0 and point 3 (at x 0, z 0)"},
         {"a pinched waist",
          [](json& j) {
              j["centre_line"] = Points({{-160, 0, 0}, {-90, 70, 0}, {0, 5, 0}, {90, 70, 0}, {160, 0, 0}, {90, -70, 0}, {0, -5, 0}, {-90, -70, 0}});
          },
-         "bad.json: centre_line: the road overlaps itself"},
+         // The first of the overlapping pairs along the line is the one named.
+         "bad.json: centre_line: the road overlaps itself between point 1 and point 6 (at x -10, z 7)"},
         {"a hairpin tighter than the road",
          [](json& j) {
              j["centre_line"] = Points({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {60, 100, 0}, {57, 92, 0}, {54, 100, 0}, {0, 100, 0}});

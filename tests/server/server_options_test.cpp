@@ -50,6 +50,10 @@ TEST(ServerOptions, BadCommandLinesAreRefusedWithTheReason)
         {{"--directory", "redis://127.0.0.1:6379"}, "needs --ticket-secret-file"},
         {{"--directory", "redis://127.0.0.1", "--ticket-secret-file", "s", "--listen", "0.0.0.0:7350"}, "--public-address"},
         {{"--public-address", "eu-a:0"}, "--public-address wants HOST:PORT"},
+        {{"--replay-workers", "0"}, "--replay-workers wants a whole number from 1 to 64"},
+        {{"--replay-queue", "-1"}, "--replay-queue wants a whole number from 0"},
+        {{"--replay-cpu-ms", "2s"}, "--replay-cpu-ms wants a whole number"},
+        {{"--replay-program", ""}, "--replay-program wants a file"},
     };
     for (auto& c : cases) {
         auto parsed = ParseServerOptions(c.args);
@@ -88,4 +92,22 @@ TEST(ServerOptions, TheRegionsAddressComesFromTheGamesListUnlessListenIsGiven)
     EXPECT_FALSE(parsed.options->directory);
     EXPECT_EQ(parsed.options->host, "127.0.0.1");
     EXPECT_EQ(parsed.options->port, 7350);
+}
+
+TEST(ServerOptions, ReportedRacesAreReplayedUnlessTurnedOff)
+{
+    auto parsed = ParseServerOptions({"--services-listen", "127.0.0.1:0"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_TRUE(parsed.options->replayCheck);
+    EXPECT_EQ(parsed.options->replayProgram, "") << "the game beside the server";
+
+    // The switch takes no value: the flag after it is read as a flag.
+    parsed = ParseServerOptions({"--no-replay-check", "--replay-program", "/opt/korvane/korvane", "--replay-workers", "3",
+                                 "--replay-queue", "0", "--replay-cpu-ms", "500"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_FALSE(parsed.options->replayCheck);
+    EXPECT_EQ(parsed.options->replayProgram, "/opt/korvane/korvane");
+    EXPECT_EQ(parsed.options->replayWorkers, 3);
+    EXPECT_EQ(parsed.options->replayQueue, 0);
+    EXPECT_EQ(parsed.options->replayCpuMs, 500);
 }

@@ -32,7 +32,8 @@ uint32_t Get(const std::vector<char>& in, size_t at, int bytes)
 
 bool WavFile::Write(const AudioClip& clip, const std::string& path)
 {
-    auto dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    const std::vector<float>& samples = clip.samples();
+    auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<char> out;
     out.reserve(44 + dataBytes);
     Put(out, "RIFF");
@@ -48,7 +49,7 @@ bool WavFile::Write(const AudioClip& clip, const std::string& path)
     Put(out, 16, 2);
     Put(out, "data");
     Put(out, dataBytes, 4);
-    for (float s : clip.samples) {
+    for (float s : samples) {
         auto pcm = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         Put(out, static_cast<uint16_t>(pcm), 2);
     }
@@ -76,9 +77,10 @@ AudioClipPtr WavFile::Read(const std::string& path)
             clip->frequency = static_cast<int>(Get(in, body + 4, 4));
             format = true;
         } else if (std::memcmp(in.data() + at, "data", 4) == 0 && format) {
-            clip->samples.resize(size / 2);
-            for (size_t i = 0; i < clip->samples.size(); ++i)
-                clip->samples[i] = static_cast<float>(static_cast<int16_t>(Get(in, body + 2 * i, 2))) / 32767.0f;
+            std::vector<float> samples(size / 2);
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<float>(static_cast<int16_t>(Get(in, body + 2 * i, 2))) / 32767.0f;
+            clip->setSamples(std::move(samples));
             return clip;
         }
         at = body + size + (size & 1);

@@ -141,6 +141,9 @@ void World::componentRemoved(Component* c)
 
 void World::runPendingStarts()
 {
+    // What is left waits for its object to become active or itself to be enabled, and
+    // neither happens without the version moving on: no need to look at it again.
+    if (pendingStart_.size() == waitingCount_ && version_ == waitingVersion_) return;
     // Start may create objects whose own Start must also run before their first update.
     while (!pendingStart_.empty()) {
         std::vector<Component*> batch;
@@ -166,6 +169,8 @@ void World::runPendingStarts()
                         [](Component* c) { return c->destroyed_ || c->started_ || !c->isActiveAndEnabled(); }))
             break;
     }
+    waitingCount_ = pendingStart_.size();
+    waitingVersion_ = version_;
 }
 
 const std::vector<Component*>& World::liveComponents() const

@@ -50,6 +50,8 @@ public:
     void forEachLiveComponent(const std::function<void(Component&)>& call);
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Moves on with every change below: a value seen at one version holds until it moves.
+    std::uint64_t version() const { return version_; }
     // Something that decides which components run has changed (a re-parenting, say).
     void changed()
     {
@@ -84,6 +86,9 @@ private:
     mutable bool liveDirty_ = true;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
+    // The components left waiting by the last run of the starts, and the version then.
+    size_t waitingCount_ = 0;
+    std::uint64_t waitingVersion_ = 0;
     struct Lookup {
         std::uint64_t version = 0;
         std::vector<void*> items;

@@ -27,7 +27,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::buildShape(Vector3 scale)
     return box;
 }
 
-void BoxCollider::shapeKey(std::vector<float>& out) const { out = {size.x, size.y, size.z}; }
+Collider::ShapeKey BoxCollider::shapeKey() const { return {{size.x, size.y, size.z}}; }
 
 float BoxCollider::volume(Vector3 scale) const
 {

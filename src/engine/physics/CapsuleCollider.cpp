@@ -43,9 +43,9 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::buildShape(Vector3 scale)
     return std::make_unique<btCapsuleShape>(r, straight);
 }
 
-void CapsuleCollider::shapeKey(std::vector<float>& out) const
+Collider::ShapeKey CapsuleCollider::shapeKey() const
 {
-    out = {radius, height, static_cast<float>(direction)};
+    return {{radius, height, static_cast<float>(direction)}};
 }
 
 float CapsuleCollider::volume(Vector3 scale) const

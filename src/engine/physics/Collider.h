@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,8 +38,13 @@ public:
 protected:
     // The Bullet shape for the given world scale, built again when shapeKey changes.
     virtual std::unique_ptr<btCollisionShape> buildShape(Vector3 scale) = 0;
-    // Every value the shape is built from (scale is compared separately).
-    virtual void shapeKey(std::vector<float>& out) const = 0;
+    // Every value the shape is built from (scale is compared separately); compared at
+    // every sync, so a fixed handful rather than a list.
+    struct ShapeKey {
+        std::array<float, 6> values{};
+        bool operator==(const ShapeKey&) const = default;
+    };
+    virtual ShapeKey shapeKey() const = 0;
     // Position of the shape's origin in the object's local, unscaled frame.
     virtual Vector3 shapeOrigin(Vector3 scale) const = 0;
     // Concave shapes cannot be parts of a moving body.
@@ -58,7 +64,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // when standing alone
-    std::vector<float> builtKey_;
+    ShapeKey builtKey_;
     Vector3 builtScale_;
     bool shapeBuilt_ = false;
     int shapeVersion_ = 0;

@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/MeshContactCulling.h"
 
 namespace kv {
 
@@ -45,13 +46,13 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(Vector3 scale)
     triangles_ = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(indices_.size() / 3), indices_.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertices_.size()), scaledVertices_.data(), static_cast<int>(3 * sizeof(float)));
-    auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
+    auto shape = std::make_unique<CulledTriangleMeshShape>(triangles_.get(), true);
     // A body sliding over the surface must not catch on the edges between its triangles.
     edges_ = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(shape.get(), edges_.get());
     return shape;
 }
 
-void MeshCollider::shapeKey(std::vector<float>& out) const { out = {shapeVersion()}; }
+Collider::ShapeKey MeshCollider::shapeKey() const { return {{shapeVersion()}}; }
 
 }  // namespace kv

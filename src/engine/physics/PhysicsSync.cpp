@@ -61,6 +61,14 @@ void PhysicsWorld::placeCollider(Collider* c)
     // collider was set or a body came or went since it was last placed, its body, scale and
     // pose are as they were. The shape's own fields are plain values and are compared always.
     bool moved = changedSince(c->transform(), nullptr, c->placedStamp_);
+    // The usual case, told apart first: static scenery placed before, with nothing moved,
+    // no body come or gone and its shape's values as they were.
+    if (!moved && c->object_ && c->shapeBuilt_ && !c->attached_ && !c->owner_ && c->placedBodies_ == bodiesVersion_ &&
+        c->placed_ == Collider::Placement{nullptr, c->isTrigger, false, true} && c->shapeKey() == c->builtKey_ &&
+        c->shapeOrigin(c->builtScale_) == c->placedOrigin_) {
+        c->placedStamp_ = syncStamp_;
+        return;
+    }
     Rigidbody* body = c->attached_;
     // Without a body the path to check is the one just checked.
     if (c->placedBodies_ != bodiesVersion_ || (body ? changedSince(c->transform(), body->transform(), c->placedStamp_) : moved))
@@ -69,11 +77,11 @@ void PhysicsWorld::placeCollider(Collider* c)
     c->placedStamp_ = syncStamp_;
     c->placedBodies_ = bodiesVersion_;
     Vector3 scale = moved || !c->shapeBuilt_ ? c->transform()->lossyScale() : c->builtScale_;
-    c->shapeKey(keyScratch_);
-    if (!c->shapeBuilt_ || keyScratch_ != c->builtKey_ || scale != c->builtScale_) {
+    Collider::ShapeKey key = c->shapeKey();
+    if (!c->shapeBuilt_ || !(key == c->builtKey_) || scale != c->builtScale_) {
         unplace(c);
         c->shape_ = c->buildShape(scale);
-        c->builtKey_ = keyScratch_;
+        c->builtKey_ = key;
         c->builtScale_ = scale;
         c->shapeBuilt_ = true;
     }

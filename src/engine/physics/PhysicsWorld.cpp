@@ -6,6 +6,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshContactCulling.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace kv {
@@ -60,6 +61,7 @@ PhysicsWorld::PhysicsWorld()
     gContactAddedCallback = Smooth_mesh_contact;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    installMeshContactCulling(*dispatcher_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),

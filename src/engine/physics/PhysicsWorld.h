@@ -106,7 +106,6 @@ private:
     // Bumped whenever a body joins or leaves: colliders then look for their body again.
     long bodiesVersion_ = 0;
     std::uint64_t syncStamp_ = 0;  // transform stamps up to this were seen by the last sync
-    std::vector<float> keyScratch_;
 };
 
 }  // namespace kv

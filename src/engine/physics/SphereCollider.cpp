@@ -26,7 +26,7 @@ std::unique_ptr<btCollisionShape> SphereCollider::buildShape(Vector3 scale)
     return std::make_unique<btSphereShape>(std::fabs(radius) * largest(scale));
 }
 
-void SphereCollider::shapeKey(std::vector<float>& out) const { out = {radius}; }
+Collider::ShapeKey SphereCollider::shapeKey() const { return {{radius}}; }
 
 float SphereCollider::volume(Vector3 scale) const
 {

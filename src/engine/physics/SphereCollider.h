@@ -13,7 +13,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> buildShape(Vector3 scale) override;
-    void shapeKey(std::vector<float>& out) const override;
+    ShapeKey shapeKey() const override;
     Vector3 shapeOrigin(Vector3) const override { return center; }
     float volume(Vector3 scale) const override;
 };

@@ -44,9 +44,9 @@ std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(Vector3 scale)
     return field;
 }
 
-void TerrainCollider::shapeKey(std::vector<float>& out) const
+Collider::ShapeKey TerrainCollider::shapeKey() const
 {
-    out = {shapeVersion(), static_cast<float>(columns_), static_cast<float>(rows_), cellSize_, corner_.x, corner_.y};
+    return {{shapeVersion(), static_cast<float>(columns_), static_cast<float>(rows_), cellSize_, corner_.x, corner_.y}};
 }
 
 Vector3 TerrainCollider::shapeOrigin(Vector3) const

@@ -23,7 +23,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> buildShape(Vector3 scale) override;
-    void shapeKey(std::vector<float>& out) const override;
+    ShapeKey shapeKey() const override;
     Vector3 shapeOrigin(Vector3 scale) const override;
     bool canJoinBody() const override { return false; }
     float volume(Vector3) const override { return 0; }

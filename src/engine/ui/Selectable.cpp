@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
+#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 
 namespace kv {
@@ -25,7 +27,14 @@ Color Selectable::tintColor() const
     return c * colorMultiplier;
 }
 
-Graphic* Selectable::graphic() const { return targetGraphic ? targetGraphic : GetComponent<Graphic>(); }
+Graphic* Selectable::graphic() const
+{
+    if (targetGraphic) return targetGraphic;
+    // Asked every frame, while the object's components seldom change.
+    std::uint64_t now = CurrentWorld().version();
+    if (foundAt_ != now) found_ = GetComponent<Graphic>(), foundAt_ = now;
+    return found_;
+}
 
 void Selectable::OnPointerDown(const PointerEventData& e)
 {

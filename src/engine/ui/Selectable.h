@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math/Color.h"
@@ -56,6 +57,9 @@ protected:
     virtual void Clicked(const PointerEventData&) {}
 
 private:
+    // The graphic on the object, as found at a version of the world.
+    mutable Graphic* found_ = nullptr;
+    mutable std::uint64_t foundAt_ = 0;
     struct Press {
         int pointerId;
         bool inside;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
@@ -12,27 +13,47 @@ std::vector<std::shared_ptr<kv::Mesh>> Split_into_tiles(const kv::Mesh& mesh, fl
 {
     struct Tile {
         std::shared_ptr<kv::Mesh> mesh = std::make_shared<kv::Mesh>();
-        std::unordered_map<std::uint32_t, std::uint32_t> remap;  // whole-mesh index -> tile index
+        // Whole-mesh index -> tile index, for the vertices first copied into another tile.
+        std::unordered_map<std::uint32_t, std::uint32_t> shared;
     };
     // Ordered by tile, so the same mesh always gives the same tiles in the same order.
     std::map<std::pair<int, int>, Tile> tiles;
+    // Most vertices belong to one tile: the first tile to copy a vertex keeps its index here,
+    // and only vertices on a tile's edge are looked up by tile.
+    constexpr std::uint32_t none = ~0u;
     const auto& v = mesh.vertices;
+    std::vector<const Tile*> first_tile(v.size(), nullptr);
+    std::vector<std::uint32_t> first_index(v.size(), none);
+    // Neighbouring triangles mostly share a tile.
+    std::pair<int, int> last_key{0, 0};
+    Tile* last = nullptr;
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
         const std::uint32_t* corner = &mesh.triangles[t];
         kv::Vector3 centre = (v[corner[0]] + v[corner[1]] + v[corner[2]]) * (1.0f / 3);
         std::pair<int, int> key{static_cast<int>(std::floor(centre.x / tile_size)), static_cast<int>(std::floor(centre.z / tile_size))};
-        Tile& tile = tiles[key];
+        if (!last || key != last_key) last = &tiles[key], last_key = key;
+        Tile& tile = *last;
         kv::Mesh& out = *tile.mesh;
         for (int k = 0; k < 3; ++k) {
             std::uint32_t i = corner[k];
-            auto [it, added] = tile.remap.try_emplace(i, static_cast<std::uint32_t>(out.vertices.size()));
-            if (added) {
+            std::uint32_t at = none;
+            if (first_tile[i] == &tile) {
+                at = first_index[i];
+            } else if (first_tile[i]) {
+                if (auto found = tile.shared.find(i); found != tile.shared.end()) at = found->second;
+            }
+            if (at == none) {
+                at = static_cast<std::uint32_t>(out.vertices.size());
+                if (!first_tile[i])
+                    first_tile[i] = &tile, first_index[i] = at;
+                else
+                    tile.shared.emplace(i, at);
                 out.vertices.push_back(v[i]);
                 if (i < mesh.normals.size()) out.normals.push_back(mesh.normals[i]);
                 if (i < mesh.colors.size()) out.colors.push_back(mesh.colors[i]);
                 if (i < mesh.uv.size()) out.uv.push_back(mesh.uv[i]);
             }
-            out.triangles.push_back(it->second);
+            out.triangles.push_back(at);
         }
     }
     std::vector<std::shared_ptr<kv::Mesh>> out;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
+#include <vector>
 
 #include "scenes/track/Centre_line.h"
 #include "scenes/track/Track_data.h"
@@ -49,23 +51,41 @@ std::string Check_line(const Centre_line& line, float half, const std::string& f
     return {};
 }
 
-// Two stretches of road closer than the road is wide, that are not the same stretch.
+// Two stretches of road closer than the road is wide, that are not the same stretch. The
+// samples go into a grid of cells one road width across, so each is compared only with
+// those in its own and the eight cells around it; the pair reported is the first one in
+// the line's order, as comparing every pair would find.
 std::string Check_overlap(const Centre_line& line, float half, const std::string& field)
 {
     const auto& S = line.samples();
     const float full = 2 * half, local = 2.5f * full;
     const float L = line.length();
+    auto cell_of = [full](float v) { return static_cast<long long>(std::floor(v / full)); };
+    auto key = [](long long x, long long z) { return (x << 32) ^ (z & 0xffffffffLL); };
+    std::unordered_map<long long, std::vector<size_t>> cells;
+    for (size_t i = 0; i < S.size(); ++i) cells[key(cell_of(S[i].position.x), cell_of(S[i].position.z))].push_back(i);
+
     for (size_t i = 0; i < S.size(); ++i) {
-        for (size_t j = i + 1; j < S.size(); ++j) {
-            float arc = S[j].distance - S[i].distance;
-            if (line.closed()) arc = std::min(arc, L - arc);
-            if (arc <= local) continue;
-            kv::Vector3 d = S[j].position - S[i].position;
-            if (d.x * d.x + d.z * d.z < full * full)
-                return field + ": the road overlaps itself between point " + std::to_string(line.Control_point_before(S[i].distance)) +
-                       " and point " + std::to_string(line.Control_point_before(S[j].distance)) + " (at x " +
-                       Fixed(S[i].position.x, 0) + ", z " + Fixed(S[i].position.z, 0) + ")";
+        const long long cx = cell_of(S[i].position.x), cz = cell_of(S[i].position.z);
+        size_t first = S.size();
+        for (long long dx = -1; dx <= 1; ++dx) {
+            for (long long dz = -1; dz <= 1; ++dz) {
+                auto found = cells.find(key(cx + dx, cz + dz));
+                if (found == cells.end()) continue;
+                for (size_t j : found->second) {
+                    if (j <= i || j >= first) continue;
+                    float arc = S[j].distance - S[i].distance;
+                    if (line.closed()) arc = std::min(arc, L - arc);
+                    if (arc <= local) continue;
+                    kv::Vector3 d = S[j].position - S[i].position;
+                    if (d.x * d.x + d.z * d.z < full * full) first = j;
+                }
+            }
         }
+        if (first == S.size()) continue;
+        return field + ": the road overlaps itself between point " + std::to_string(line.Control_point_before(S[i].distance)) +
+               " and point " + std::to_string(line.Control_point_before(S[first].distance)) + " (at x " +
+               Fixed(S[i].position.x, 0) + ", z " + Fixed(S[i].position.z, 0) + ")";
     }
     return {};
 }

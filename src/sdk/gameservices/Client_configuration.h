@@ -11,6 +11,10 @@ struct Client_configuration {
     std::string data_folder = ".";
     // Seconds a call may take before the service counts as unreachable.
     int timeout_seconds = 5;
+    // A report the service is too busy to check just now is sent again, up to this many
+    // times, waiting this long before the first retry, twice that before the second, ...
+    int report_retries = 3;
+    float report_retry_seconds = 5;
 };
 
 }  // namespace gameservices

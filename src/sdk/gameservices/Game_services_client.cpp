@@ -40,11 +40,28 @@ void Local_client::Authenticate(std::function<void(bool)> done)
     });
 }
 
-void Local_client::Report_score(std::int64_t score, const std::string& leaderboard, std::function<void(bool)> done)
+void Local_client::Add_entry(const std::string& leaderboard, Entry entry) { Keep_best(leaderboard, std::move(entry)); }
+
+void Local_client::Keep_best(const std::string& leaderboard, Entry entry)
+{
+    auto& board = Board(leaderboard);
+    auto kept = std::find_if(board.begin(), board.end(), [&](const Entry& e) { return e.player_id == entry.player_id; });
+    if (kept != board.end()) {
+        if (kept->score <= entry.score) return;
+        board.erase(kept);
+    }
+    auto after = std::upper_bound(board.begin(), board.end(), entry.score,
+                                  [](std::int64_t score, const Entry& e) { return score < e.score; });
+    board.insert(after, std::move(entry));
+}
+
+void Local_client::Report_score(std::int64_t score, const std::string& leaderboard, kv::Files::Bytes log,
+                                std::function<void(bool)> done)
 {
     // A signed-out account has nowhere to put the score.
     const bool taken = signed_in_ && !leaderboard.empty();
-    (taken ? Reported : Refused).push_back({leaderboard, score});
+    if (taken) Keep_best(leaderboard, {Own_player_id, Player_name(), score, log, {}});
+    (taken ? Reported : Refused).push_back({leaderboard, score, std::move(log)});
     Debug("score " + std::to_string(score) + (taken ? " reported to " : " refused for ") + "'" + leaderboard + "'");
     due_.push_back([done = std::move(done), taken] {
         if (done) done(taken);
@@ -57,17 +74,30 @@ void Local_client::Load_leaderboard(const std::string& leaderboard, int count,
     Leaderboard_page page;
     page.leaderboard = leaderboard;
     page.ok = true;
-    std::int64_t best = -1;
-    for (const auto& r : Reported)
-        if (r.leaderboard == leaderboard && (best < 0 || r.score < best)) best = r.score;
-    if (best >= 0) {
-        page.total = 1;
-        Leaderboard_entry own{1, "local", Player_name(), best};
-        if (count > 0) page.top.push_back(own);
-        if (signed_in_) page.own = own;
+    const auto& board = Board(leaderboard);
+    page.total = static_cast<std::int64_t>(board.size());
+    for (size_t i = 0; i < board.size(); ++i) {
+        const Entry& e = board[i];
+        const Leaderboard_entry entry{static_cast<std::int64_t>(i) + 1, e.player_id, e.name, e.score, !e.ghost.empty()};
+        if (static_cast<int>(i) < count) page.top.push_back(entry);
+        if (signed_in_ && e.player_id == Own_player_id) page.own = entry;
     }
     due_.push_back([done = std::move(done), page] {
         if (done) done(page);
+    });
+}
+
+void Local_client::Download_entry_file(const std::string& leaderboard, const std::string& player_id, Entry_file file,
+                                       std::function<void(const Download&)> done)
+{
+    Download download;
+    const auto& board = Board(leaderboard);
+    auto entry = std::find_if(board.begin(), board.end(), [&](const Entry& e) { return e.player_id == player_id; });
+    if (entry != board.end()) download.bytes = file == Entry_file::Ghost ? entry->ghost : entry->log;
+    download.ok = !download.bytes.empty();
+    if (!download.ok) download.error = file == Entry_file::Ghost ? "the entry has no ghost" : "the entry has no log";
+    due_.push_back([done = std::move(done), download] {
+        if (done) done(download);
     });
 }
 

@@ -3,7 +3,10 @@
 namespace gameservices {
 
 Http_client::Http_client(Client_configuration configuration)
-    : connection_(configuration), file_(Credentials_file::Path(configuration.data_folder))
+    : connection_(configuration),
+      report_retries_(configuration.report_retries),
+      report_retry_seconds_(configuration.report_retry_seconds),
+      file_(Credentials_file::Path(configuration.data_folder))
 {
     if (auto kept = Credentials_file::Load(file_)) credentials_ = *kept;
 }
@@ -57,7 +60,8 @@ void Http_client::Sign_out()
     });
 }
 
-void Http_client::Report_score(std::int64_t score, const std::string& leaderboard, std::function<void(bool)> done)
+void Http_client::Report_score(std::int64_t score, const std::string& leaderboard, kv::Files::Bytes log,
+                               std::function<void(bool)> done)
 {
     if (!signed_in_ || leaderboard.empty()) {
         Debug("score " + std::to_string(score) + " not reported: " + (signed_in_ ? "no leaderboard" : "signed out"));
@@ -68,17 +72,50 @@ void Http_client::Report_score(std::int64_t score, const std::string& leaderboar
         });
         return;
     }
-    worker_.Post([this, connection = connection_, credentials = credentials_, score, leaderboard, done = std::move(done)] {
-        Report_outcome outcome = connection.Report(credentials, leaderboard, score);
-        return Worker::Completion([this, outcome, score, leaderboard, done] {
+    Send({score, leaderboard, std::move(log), std::move(done)});
+}
+
+void Http_client::Send(Report_call call)
+{
+    worker_.Post([this, connection = connection_, credentials = credentials_, call = std::move(call)] {
+        Report_outcome outcome = connection.Report(credentials, call.leaderboard, call.score, call.log);
+        return Worker::Completion([this, outcome, call]() mutable {
             // Only a renewed sign-in is kept; a sign-out meanwhile stands.
             if (signed_in_ && !outcome.credentials.token.empty()) Keep(outcome.credentials);
-            Debug(outcome.ok ? "score " + std::to_string(score) + " reported to " + leaderboard + ", best " +
-                                   std::to_string(outcome.best) + ", place " + std::to_string(outcome.rank)
-                             : "score " + std::to_string(score) + " not reported: " + outcome.error);
-            if (done) done(outcome.ok);
+            const std::string score = "score " + std::to_string(call.score);
+            if (outcome.busy && signed_in_ && call.retries < report_retries_) {
+                const float wait = report_retry_seconds_ * static_cast<float>(1 << call.retries++);
+                Debug(score + " sent again in " + std::to_string(static_cast<int>(wait)) + " s: " + outcome.error);
+                const auto due = std::chrono::steady_clock::now() +
+                                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<float>(wait));
+                retries_.push_back({due, std::move(call)});
+                return;
+            }
+            Debug(outcome.ok ? score + " reported to " + call.leaderboard + ", best " + std::to_string(outcome.best) +
+                                   ", place " + std::to_string(outcome.rank)
+                             : score + " not reported: " + outcome.error);
+            if (call.done) call.done(outcome.ok);
         });
     });
+}
+
+void Http_client::Pump()
+{
+    worker_.Deliver();
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Retry> waiting;
+    for (Retry& retry : retries_) {
+        if (retry.due > now) {
+            waiting.push_back(std::move(retry));
+        } else if (signed_in_) {
+            Send(std::move(retry.call));
+        } else {
+            Debug("score " + std::to_string(retry.call.score) + " not reported: signed out");
+            if (retry.call.done) retry.call.done(false);
+        }
+    }
+    retries_.swap(waiting);
 }
 
 void Http_client::Load_leaderboard(const std::string& leaderboard, int count,
@@ -89,6 +126,20 @@ void Http_client::Load_leaderboard(const std::string& leaderboard, int count,
         Leaderboard_page page = connection.Load(leaderboard, count, player);
         return Worker::Completion([page, done] {
             if (done) done(page);
+        });
+    });
+}
+
+void Http_client::Download_entry_file(const std::string& leaderboard, const std::string& player_id, Entry_file file,
+                                      std::function<void(const Download&)> done)
+{
+    worker_.Post([this, connection = connection_, leaderboard, player_id, file, done = std::move(done)] {
+        Download download = connection.Fetch(leaderboard, player_id, file);
+        return Worker::Completion([this, download = std::move(download), leaderboard, player_id, file, done] {
+            if (!download.ok)
+                Debug(std::string(file == Entry_file::Ghost ? "ghost" : "log") + " of " + player_id + " on " + leaderboard +
+                      " not downloaded: " + download.error);
+            if (done) done(download);
         });
     });
 }

@@ -12,6 +12,7 @@ struct Leaderboard_entry {
     std::string player_id;
     std::string name;
     std::int64_t score = 0;  // milliseconds
+    bool has_ghost = false;  // its run can be downloaded and raced against
 };
 
 struct Leaderboard_page {

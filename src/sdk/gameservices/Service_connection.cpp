@@ -5,6 +5,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "sdk/gameservices/Base64.h"
+
 namespace gameservices {
 
 using nlohmann::json;
@@ -39,15 +41,19 @@ std::string Message_of(int status, const json& body)
 
 Leaderboard_entry Entry_of(const json& e)
 {
+    // A service that checks no replays keeps no ghosts, and may not say so.
     return {e.at("rank").get<std::int64_t>(), e.at("player_id").get<std::string>(), e.at("name").get<std::string>(),
-            e.at("score").get<std::int64_t>()};
+            e.at("score").get<std::int64_t>(), e.value("has_ghost", false)};
 }
+
+std::string Path_of_board(const std::string& leaderboard) { return "/api/leaderboards/" + Url_encoded(leaderboard); }
 
 }  // namespace
 
 struct Service_connection::Answer {
     int status = 0;  // 0: no answer
-    json body;
+    json body;       // discarded when it is not JSON
+    std::string raw;
 };
 
 Service_connection::Answer Service_connection::Call(const std::string& method, const std::string& path,
@@ -64,7 +70,7 @@ Service_connection::Answer Service_connection::Call(const std::string& method, c
                              : method == "DELETE" ? client.Delete(path, headers)
                                                   : client.Post(path, headers, body, "application/json");
     if (!result) return {};
-    return {result->status, json::parse(result->body, nullptr, false)};
+    return {result->status, json::parse(result->body, nullptr, false), std::move(result->body)};
 }
 
 Sign_in_outcome Service_connection::Sign_in(Credentials credentials) const
@@ -108,21 +114,26 @@ Sign_in_outcome Service_connection::Renew(Credentials credentials) const
 }
 
 Report_outcome Service_connection::Report(Credentials credentials, const std::string& leaderboard,
-                                          std::int64_t score) const
+                                          std::int64_t score, const kv::Files::Bytes& log) const
 {
-    const std::string path = "/api/leaderboards/" + Url_encoded(leaderboard) + "/scores";
-    const std::string body = json{{"player_id", credentials.player_id}, {"score", score}}.dump();
-    Answer answer = Call("POST", path, body, credentials.token);
+    const std::string path = Path_of_board(leaderboard) + "/scores";
+    const std::string encoded_log = log.empty() ? "" : Base64(log);
+    auto body = [&] {
+        json b{{"player_id", credentials.player_id}, {"score", score}};
+        if (!log.empty()) b["log"] = encoded_log;
+        return b.dump();
+    };
+    Answer answer = Call("POST", path, body(), credentials.token);
     if (answer.status == 401) {
         // The sign-in ran out since the last call: renew it once and try again.
         Sign_in_outcome renewed = Renew(credentials);
         if (!renewed.ok) return {false, renewed.error, renewed.credentials};
         credentials = renewed.credentials;
-        answer = Call("POST", path, json{{"player_id", credentials.player_id}, {"score", score}}.dump(), credentials.token);
+        answer = Call("POST", path, body(), credentials.token);
     }
     if (answer.status == 0) return {false, Unreachable, credentials};
     if (answer.status != 200 || !answer.body.is_object())
-        return {false, Message_of(answer.status, answer.body), credentials};
+        return {false, Message_of(answer.status, answer.body), credentials, 0, 0, answer.status == 503};
     return {true, "", credentials, answer.body.value("best", std::int64_t{0}), answer.body.value("rank", std::int64_t{0})};
 }
 
@@ -130,7 +141,7 @@ Leaderboard_page Service_connection::Load(const std::string& leaderboard, int co
 {
     Leaderboard_page page;
     page.leaderboard = leaderboard;
-    std::string path = "/api/leaderboards/" + Url_encoded(leaderboard) + "?limit=" + std::to_string(count);
+    std::string path = Path_of_board(leaderboard) + "?limit=" + std::to_string(count);
     if (!player_id.empty()) path += "&around=0&player=" + Url_encoded(player_id);
     Answer answer = Call("GET", path, "", "");
     if (answer.status == 0) {
@@ -152,6 +163,23 @@ Leaderboard_page Service_connection::Load(const std::string& leaderboard, int co
         page.error = "the game services sent a page that cannot be read";
     }
     return page;
+}
+
+Download Service_connection::Fetch(const std::string& leaderboard, const std::string& player_id, Entry_file file) const
+{
+    const std::string path = Path_of_board(leaderboard) + "/entries/" + Url_encoded(player_id) +
+                             (file == Entry_file::Ghost ? "/ghost" : "/log");
+    Answer answer = Call("GET", path, "", "");
+    Download download;
+    if (answer.status == 200 && !answer.raw.empty()) {
+        download.ok = true;
+        download.bytes.assign(answer.raw.begin(), answer.raw.end());
+        return download;
+    }
+    download.error = answer.status == 0     ? Unreachable
+                     : answer.status == 200 ? "the game services sent an empty file"
+                                            : Message_of(answer.status, answer.body);
+    return download;
 }
 
 void Service_connection::Sign_out(const std::string& token) const

@@ -6,6 +6,7 @@
 
 #include "sdk/gameservices/Client_configuration.h"
 #include "sdk/gameservices/Credentials.h"
+#include "sdk/gameservices/Game_services_client.h"
 #include "sdk/gameservices/Leaderboard_page.h"
 
 namespace gameservices {
@@ -22,6 +23,7 @@ struct Report_outcome {
     Credentials credentials;  // a new sign-in, when the old one had expired on the way
     std::int64_t best = 0;
     std::int64_t rank = 0;
+    bool busy = false;  // the service asks to come back later
 };
 
 class Service_connection {
@@ -31,8 +33,11 @@ public:
     // The current sign-in if it still holds; else a new one with the device key; else a
     // new account. Unreachable: fails and keeps what the device had.
     Sign_in_outcome Sign_in(Credentials credentials) const;
-    Report_outcome Report(Credentials credentials, const std::string& leaderboard, std::int64_t score) const;
+    // The log goes along when there is one: the service replays it to check the time.
+    Report_outcome Report(Credentials credentials, const std::string& leaderboard, std::int64_t score,
+                          const kv::Files::Bytes& log) const;
     Leaderboard_page Load(const std::string& leaderboard, int count, const std::string& player_id) const;
+    Download Fetch(const std::string& leaderboard, const std::string& player_id, Entry_file file) const;
     // Ends the sign-in on the server too; the device forgets it whatever the answer.
     void Sign_out(const std::string& token) const;
 

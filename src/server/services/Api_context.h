@@ -5,6 +5,7 @@
 
 #include "server/services/Leaderboard_catalogue.h"
 #include "server/services/Rate_limiter.h"
+#include "server/services/Replay_checker.h"
 #include "server/services/Services_options.h"
 #include "server/services/Services_store.h"
 
@@ -13,7 +14,7 @@ namespace services {
 struct Api_context {
     Api_context(Services_store& store, Leaderboard_catalogue catalogue, Services_options options)
         : store(store), catalogue(std::move(catalogue)), options(std::move(options)),
-          limiter(this->options.requests_per_second, this->options.request_burst)
+          limiter(this->options.requests_per_second, this->options.request_burst), replays(this->options.replay)
     {
     }
 
@@ -28,6 +29,7 @@ struct Api_context {
     const Leaderboard_catalogue catalogue;
     const Services_options options;
     Rate_limiter limiter;
+    Replay_checker replays;
 };
 
 }  // namespace services

@@ -24,7 +24,11 @@ void Reply(httplib::Response& res, int status, const json& body)
 
 json To_json(const Board_entry& entry)
 {
-    return {{"rank", entry.rank}, {"player_id", entry.player_id}, {"name", entry.name}, {"score", entry.time_ms}};
+    return {{"rank", entry.rank},
+            {"player_id", entry.player_id},
+            {"name", entry.name},
+            {"score", entry.time_ms},
+            {"has_ghost", entry.has_ghost}};
 }
 
 json To_json(const std::vector<Board_entry>& entries)
@@ -35,12 +39,15 @@ json To_json(const std::vector<Board_entry>& entries)
 }
 
 // Every handler answers a bad request with its status and a message, and a fault of ours
-// with a 500 that says nothing about the inside.
+// with a 500 that says nothing about the inside. Bodies are capped per route: only a report
+// carries a race's log.
 template <class Handler>
-httplib::Server::Handler Guarded(Api_context& context, Handler handler)
+httplib::Server::Handler Guarded(Api_context& context, Handler handler, size_t max_body = 0)
 {
-    return [&context, handler](const httplib::Request& req, httplib::Response& res) {
+    if (!max_body) max_body = context.options.max_body_bytes;
+    return [&context, handler, max_body](const httplib::Request& req, httplib::Response& res) {
         try {
+            if (req.body.size() > max_body) throw Api_error(413, "the request is too large");
             handler(req, res);
         } catch (const Api_error& e) {
             Reply(res, e.status, {{"error", e.what()}});
@@ -111,6 +118,27 @@ void Create_session(Api_context& context, const httplib::Request& req, httplib::
     Reply(res, 201, New_session(context, *account));
 }
 
+// The report's race raced again by the game: its files when the replay gives the time.
+Race_files Replayed_race(Api_context& context, const Leaderboard& board, const json& body, std::int64_t score)
+{
+    const auto it = body.find("log");
+    if (it == body.end()) throw Api_error(422, "the replay was refused: no log came with the time");
+    if (!it->is_string()) throw Api_error(400, "\"log\" must be a string");
+    const auto log = Base64_bytes(it->get_ref<const std::string&>());
+    if (!log) throw Api_error(422, "the replay was refused: the log is not base64");
+    if (log->empty()) throw Api_error(422, "the replay was refused: no log came with the time");
+    if (board.scene.empty()) throw std::runtime_error("leaderboard " + board.id + " names no scene to replay");
+    Replay_verdict verdict = context.replays.Check(*log, board.scene, score);
+    switch (verdict.outcome) {
+    case Replay_verdict::Outcome::accepted: return std::move(verdict.files);
+    case Replay_verdict::Outcome::refused: throw Api_error(422, "the replay was refused: " + verdict.reason);
+    case Replay_verdict::Outcome::busy: throw Api_error(503, "the replay queue is full; try again later");
+    case Replay_verdict::Outcome::unavailable: break;
+    }
+    if (context.options.log) context.options.log("replay worker unavailable: " + verdict.reason);
+    throw Api_error(503, "no replay worker is available; try again later");
+}
+
 void Report_score(Api_context& context, const httplib::Request& req, httplib::Response& res)
 {
     const Account account = Signed_in(context, req);
@@ -120,7 +148,9 @@ void Report_score(Api_context& context, const httplib::Request& req, httplib::Re
     const std::int64_t score = Required_integer(body, "score");
     if (player_id != account.player_id) throw Api_error(403, "a score can only be reported for the signed-in player");
     if (auto why = Leaderboard_catalogue::Refusal(board, score)) throw Api_error(422, "the time is refused: " + *why);
-    const Report_result result = context.store.Report_time(board.id, account.player_id, score, context.Now_ms());
+    const Race_files files = context.replays.Enabled() ? Replayed_race(context, board, body, score) : Race_files{};
+    const Report_result result =
+        context.store.Report_time(board.id, account.player_id, score, context.Now_ms(), files);
     Reply(res, 200,
           {{"accepted", true}, {"improved", result.improved}, {"best", result.best.time_ms}, {"rank", result.best.rank}});
 }
@@ -145,6 +175,19 @@ void Leaderboard_page(Api_context& context, const httplib::Request& req, httplib
         }
     }
     Reply(res, 200, answer);
+}
+
+// A board entry's log or ghost, as the game wrote it; public, as the page is.
+void Entry_file(Api_context& context, const httplib::Request& req, httplib::Response& res, Race_file which)
+{
+    const Leaderboard& board = Board(context, req.matches[1]);
+    const std::string player_id = req.matches[2];
+    const char* const none = which == Race_file::log ? "this entry has no log" : "this entry has no ghost";
+    if (player_id.size() > Max_player_id) throw Api_error(404, none);
+    auto bytes = context.store.Entry_file(board.id, player_id, which);
+    if (!bytes) throw Api_error(404, none);
+    res.status = 200;
+    res.set_content(std::move(*bytes), "application/octet-stream");
 }
 
 void List_leaderboards(Api_context& context, httplib::Response& res)
@@ -178,7 +221,12 @@ void Add_api_routes(httplib::Server& http, Api_context& context)
     http.Get(R"(/api/leaderboards/([^/]+))",
              Guarded(context, [&](Req req, Res res) { Leaderboard_page(context, req, res); }));
     http.Post(R"(/api/leaderboards/([^/]+)/scores)",
-              Guarded(context, [&](Req req, Res res) { Report_score(context, req, res); }));
+              Guarded(context, [&](Req req, Res res) { Report_score(context, req, res); },
+                      context.options.max_report_bytes));
+    http.Get(R"(/api/leaderboards/([^/]+)/entries/([^/]+)/log)",
+             Guarded(context, [&](Req req, Res res) { Entry_file(context, req, res, Race_file::log); }));
+    http.Get(R"(/api/leaderboards/([^/]+)/entries/([^/]+)/ghost)",
+             Guarded(context, [&](Req req, Res res) { Entry_file(context, req, res, Race_file::ghost); }));
 }
 
 }  // namespace services

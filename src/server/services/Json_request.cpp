@@ -1,5 +1,7 @@
 #include "server/services/Json_request.h"
 
+#include <sodium.h>
+
 #include <charconv>
 
 namespace services {
@@ -32,6 +34,17 @@ std::int64_t Required_integer(const nlohmann::json& object, const char* key)
         throw Api_error(400, std::string("\"") + key + "\" is too large");
     if (!it->is_number_integer()) throw Api_error(400, std::string("\"") + key + "\" must be a whole number");
     return it->get<std::int64_t>();
+}
+
+std::optional<std::string> Base64_bytes(const std::string& text)
+{
+    std::string bytes(text.size() / 4 * 3 + 3, '\0');
+    size_t size = 0;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(), nullptr,
+                          &size, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
+        return std::nullopt;
+    bytes.resize(size);
+    return bytes;
 }
 
 int Query_number(const std::string& text, const char* name, int low, int high, int fallback)

@@ -3,6 +3,7 @@
 // and the message the client gets back.
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,8 @@ struct Api_error : std::runtime_error {
 nlohmann::json Parse_object(const std::string& body);
 std::string Required_string(const nlohmann::json& object, const char* key, size_t max_length);
 std::int64_t Required_integer(const nlohmann::json& object, const char* key);
+// The bytes of standard base64 with its padding; nothing when the text is not that.
+std::optional<std::string> Base64_bytes(const std::string& text);
 // A whole number in a query parameter, within [low, high]; `fallback` when absent.
 int Query_number(const std::string& text, const char* name, int low, int high, int fallback);
 

@@ -15,7 +15,7 @@ Leaderboard_catalogue Leaderboard_catalogue::From_json(const std::string& text)
     std::vector<Leaderboard> boards;
     for (const auto& entry : json["leaderboards"]) {
         Leaderboard board{entry.at("id").get<std::string>(), entry.at("track").get<std::string>(),
-                          entry.at("minimum_time_ms").get<std::int64_t>()};
+                          entry.at("minimum_time_ms").get<std::int64_t>(), entry.value("scene", std::string())};
         if (board.id.empty()) throw std::runtime_error("a leaderboard without an id");
         if (board.minimum_time_ms <= 0 || board.minimum_time_ms >= Maximum_time_ms)
             throw std::runtime_error("leaderboard " + board.id + ": minimum_time_ms out of range");

@@ -12,6 +12,8 @@ struct Leaderboard {
     std::string id;
     std::string track;
     std::int64_t minimum_time_ms = 0;
+    // The game's scene raced for this board, which a replayed log must name.
+    std::string scene;
 };
 
 class Leaderboard_catalogue {

@@ -17,7 +17,30 @@ int Pg_result::Rows() const { return PQntuples(result_); }
 std::int64_t Pg_result::Int(int row, int column) const { return std::stoll(PQgetvalue(result_, row, column)); }
 std::string Pg_result::Text(int row, int column) const { return PQgetvalue(result_, row, column); }
 
+std::string Pg_result::Bytes(int row, int column) const
+{
+    size_t size = 0;
+    unsigned char* bytes =
+        PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(result_, row, column)), &size);
+    if (!bytes) throw std::bad_alloc();
+    std::string out(reinterpret_cast<const char*>(bytes), size);
+    PQfreemem(bytes);
+    return out;
+}
+
 std::string Pg_text(std::int64_t value) { return std::to_string(value); }
+
+std::string Pg_bytea(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text = "\\x";
+    text.reserve(2 + bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
 
 Pg_connection::Pg_connection(std::string url, Log log) : url_(std::move(url)), log_(std::move(log))
 {

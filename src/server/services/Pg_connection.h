@@ -31,6 +31,8 @@ public:
     int Rows() const;
     std::int64_t Int(int row, int column) const;
     std::string Text(int row, int column) const;
+    // A bytea column, as the bytes it holds.
+    std::string Bytes(int row, int column) const;
 
 private:
     pg_result* result_;
@@ -94,5 +96,7 @@ private:
 };
 
 std::string Pg_text(std::int64_t value);
+// Bytes as a bytea value in text form (hex), for a statement's values.
+std::string Pg_bytea(const std::string& bytes);
 
 }  // namespace services

@@ -67,6 +67,17 @@ const char* const Migrations[] = {
     CREATE TRIGGER places_deleted AFTER DELETE ON best_times REFERENCING OLD TABLE AS old_rows
         FOR EACH STATEMENT EXECUTE FUNCTION count_places();
     )sql",
+    // 3: the input log and the replay's ghost of each verified best, apart from the times so
+    // that pages and places read no more than before.
+    R"sql(
+    CREATE TABLE race_files (
+        board TEXT COLLATE "C" NOT NULL,
+        player_id TEXT COLLATE "C" NOT NULL,
+        log BYTEA NOT NULL,
+        ghost BYTEA,
+        PRIMARY KEY (board, player_id),
+        FOREIGN KEY (board, player_id) REFERENCES best_times(board, player_id) ON DELETE CASCADE);
+    )sql",
 };
 
 constexpr int Latest_version = static_cast<int>(sizeof Migrations / sizeof Migrations[0]);
@@ -76,8 +87,10 @@ constexpr const char* Migration_lock = "SELECT pg_advisory_xact_lock(73504)";
 
 // A place on the board in its order: ties on time go to whoever set it first, then by id.
 constexpr const char* Key = "(b.time_ms, b.set_at, b.player_id)";
-constexpr const char* Rows = "SELECT b.player_id, a.name, b.time_ms FROM best_times b JOIN accounts a ON "
-                             "a.player_id = b.player_id WHERE b.board = $1 ";
+constexpr const char* With_files = " LEFT JOIN race_files f ON f.board = b.board AND f.player_id = b.player_id ";
+constexpr const char* Rows = "SELECT b.player_id, a.name, b.time_ms, f.ghost IS NOT NULL FROM best_times b JOIN accounts a "
+                             "ON a.player_id = b.player_id";
+constexpr const char* On_board = "WHERE b.board = $1 ";
 
 std::string Sql(std::initializer_list<const char*> parts)
 {
@@ -90,7 +103,8 @@ std::vector<Board_entry> Entries(const Pg_result& rows, std::int64_t first_rank,
 {
     std::vector<Board_entry> entries;
     for (int i = 0; i < rows.Rows(); ++i)
-        entries.push_back(Board_entry{first_rank + step * i, rows.Text(i, 0), rows.Text(i, 1), rows.Int(i, 2)});
+        entries.push_back(
+            Board_entry{first_rank + step * i, rows.Text(i, 0), rows.Text(i, 1), rows.Int(i, 2), rows.Text(i, 3) == "t"});
     return entries;
 }
 
@@ -149,18 +163,25 @@ void Postgres_store::Prepare_all()
     db_.Prepare("keep_best", "INSERT INTO best_times (board, player_id, time_ms, set_at) VALUES ($1, $2, $3, $4) "
                              "ON CONFLICT (board, player_id) DO UPDATE SET time_ms = excluded.time_ms, set_at = excluded.set_at "
                              "WHERE best_times.time_ms > excluded.time_ms RETURNING 1");
-    db_.Prepare("entry", "SELECT b.time_ms, b.set_at, a.name FROM best_times b JOIN accounts a ON a.player_id = b.player_id "
-                         "WHERE b.board = $1 AND b.player_id = $2");
+    db_.Prepare("keep_files", "INSERT INTO race_files (board, player_id, log, ghost) VALUES ($1, $2, $3::bytea, "
+                              "NULLIF($4::bytea, ''::bytea)) ON CONFLICT (board, player_id) DO UPDATE SET "
+                              "log = excluded.log, ghost = excluded.ghost");
+    db_.Prepare("drop_files", "DELETE FROM race_files WHERE board = $1 AND player_id = $2");
+    db_.Prepare("log_of", "SELECT log FROM race_files WHERE board = $1 AND player_id = $2");
+    db_.Prepare("ghost_of", "SELECT ghost FROM race_files WHERE board = $1 AND player_id = $2 AND ghost IS NOT NULL");
+    db_.Prepare("entry", Sql({"SELECT b.time_ms, b.set_at, a.name, f.ghost IS NOT NULL FROM best_times b JOIN accounts a ON "
+                              "a.player_id = b.player_id", With_files, "WHERE b.board = $1 AND b.player_id = $2"})
+                             .c_str());
     // The whole buckets ahead, then the entries ahead within the entry's own bucket.
     db_.Prepare("ahead_of", Sql({"SELECT (SELECT COALESCE(SUM(entries), 0) FROM place_counts WHERE board = $1 AND "
                                  "bucket < $2::bigint / 100)::bigint + (SELECT COUNT(*) FROM best_times b WHERE "
                                  "b.board = $1 AND b.time_ms >= $2::bigint / 100 * 100 AND ", Key, " < ($2, $3, $4))"})
                                 .c_str());
-    db_.Prepare("top", Sql({Rows, "ORDER BY ", Key, " LIMIT $2"}).c_str());
-    db_.Prepare("before", Sql({Rows, "AND ", Key,
+    db_.Prepare("top", Sql({Rows, With_files, On_board, "ORDER BY ", Key, " LIMIT $2"}).c_str());
+    db_.Prepare("before", Sql({Rows, With_files, On_board, "AND ", Key,
                                " < ($2, $3, $4) ORDER BY b.time_ms DESC, b.set_at DESC, b.player_id DESC LIMIT $5"})
                               .c_str());
-    db_.Prepare("from", Sql({Rows, "AND ", Key, " >= ($2, $3, $4) ORDER BY ", Key, " LIMIT $5"}).c_str());
+    db_.Prepare("from", Sql({Rows, With_files, On_board, "AND ", Key, " >= ($2, $3, $4) ORDER BY ", Key, " LIMIT $5"}).c_str());
     db_.Prepare("count", "SELECT COUNT(*) FROM best_times WHERE board = $1");
 }
 
@@ -201,12 +222,17 @@ void Postgres_store::Delete_session(const std::string& token_hash)
 }
 
 Report_result Postgres_store::Report_time(const std::string& board, const std::string& player_id, std::int64_t time_ms,
-                                          std::int64_t now)
+                                          std::int64_t now, const Race_files& files)
 {
     std::lock_guard lock(mutex_);
     return db_.Retrying([&] {
         Pg_transaction transaction(db_);
         const bool improved = db_.Run("keep_best", {board, player_id, Pg_text(time_ms), Pg_text(now)}).Rows() == 1;
+        if (improved) {
+            // The files of the old best do not belong to the new one.
+            if (files.log.empty()) db_.Run("drop_files", {board, player_id});
+            else db_.Run("keep_files", {board, player_id, Pg_bytea(files.log), Pg_bytea(files.ghost)});
+        }
         auto entry = Entry_locked(board, player_id);
         transaction.Commit();
         return Report_result{improved, *entry};
@@ -218,7 +244,18 @@ std::optional<Board_entry> Postgres_store::Entry_locked(const std::string& board
     const Pg_result entry = db_.Run("entry", {board, player_id});
     if (entry.Rows() == 0) return std::nullopt;
     const std::int64_t ahead = db_.Run("ahead_of", {board, entry.Text(0, 0), entry.Text(0, 1), player_id}).Int(0, 0);
-    return Board_entry{ahead + 1, player_id, entry.Text(0, 2), entry.Int(0, 0)};
+    return Board_entry{ahead + 1, player_id, entry.Text(0, 2), entry.Int(0, 0), entry.Text(0, 3) == "t"};
+}
+
+std::optional<std::string> Postgres_store::Entry_file(const std::string& board, const std::string& player_id,
+                                                      Race_file which)
+{
+    std::lock_guard lock(mutex_);
+    return db_.Retrying([&]() -> std::optional<std::string> {
+        const Pg_result file = db_.Run(which == Race_file::log ? "log_of" : "ghost_of", {board, player_id});
+        if (file.Rows() == 0) return std::nullopt;
+        return file.Bytes(0, 0);
+    });
 }
 
 std::vector<Board_entry> Postgres_store::Top(const std::string& board, int count)

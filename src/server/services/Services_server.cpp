@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -41,7 +42,8 @@ Services_server::Services_server(Services_store& store, Leaderboard_catalogue ca
     Api_context& context = *context_;
     const int threads = context.options.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    http_->set_payload_max_length(context.options.max_body_bytes);
+    // The largest any route takes; each route holds its own to less.
+    http_->set_payload_max_length(std::max(context.options.max_body_bytes, context.options.max_report_bytes));
     http_->set_read_timeout(5);
     http_->set_write_timeout(5);
     http_->set_keep_alive_timeout(2);

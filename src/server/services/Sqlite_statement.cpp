@@ -36,6 +36,14 @@ void Sqlite_statement::Bind_one(int index, std::int64_t value)
     Check_sqlite(db_, sqlite3_bind_int64(statement_, index, value), "bind");
 }
 
+void Sqlite_statement::Bind_one(int index, Sqlite_blob value)
+{
+    // An empty view may have no data pointer, which SQLite would bind as NULL.
+    static const char nothing = 0;
+    const char* bytes = value.bytes.empty() ? &nothing : value.bytes.data();
+    Check_sqlite(db_, sqlite3_bind_blob64(statement_, index, bytes, value.bytes.size(), SQLITE_TRANSIENT), "bind");
+}
+
 bool Sqlite_statement::Step()
 {
     const int result = sqlite3_step(statement_);
@@ -56,6 +64,12 @@ std::string Sqlite_statement::Text(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
+}
+
+std::string Sqlite_statement::Bytes(int column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
 }
 
 }  // namespace services

@@ -2,11 +2,17 @@
 // A prepared SQLite statement: values are only ever bound, never spliced into the SQL.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace services {
+
+// Bytes bound as a BLOB rather than as text.
+struct Sqlite_blob {
+    std::string_view bytes;
+};
 
 class Sqlite_statement {
 public:
@@ -30,12 +36,14 @@ public:
     void Run();
     std::int64_t Int(int column) const;
     std::string Text(int column) const;
+    std::string Bytes(int column) const;
     // Ends a run early, so that a read left open does not hold the database's snapshot.
     void Reset();
 
 private:
     void Bind_one(int index, const std::string& value);
     void Bind_one(int index, std::int64_t value);
+    void Bind_one(int index, Sqlite_blob value);
 
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;

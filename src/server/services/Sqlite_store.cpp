@@ -33,12 +33,24 @@ const char* const Migrations[] = {
         PRIMARY KEY (board, player_id));
     CREATE INDEX best_times_in_order ON best_times(board, time_ms, set_at, player_id);
     )sql",
+    // 2: the input log and the replay's ghost of each verified best, apart from the times so
+    // that pages and places read no more than before.
+    R"sql(
+    CREATE TABLE race_files (
+        board TEXT NOT NULL,
+        player_id TEXT NOT NULL,
+        log BLOB NOT NULL,
+        ghost BLOB,
+        PRIMARY KEY (board, player_id),
+        FOREIGN KEY (board, player_id) REFERENCES best_times(board, player_id) ON DELETE CASCADE);
+    )sql",
 };
 
 constexpr int Latest_version = static_cast<int>(sizeof Migrations / sizeof Migrations[0]);
 
 // Ties on time go to whoever set it first, then by id, so every entry has one place.
 constexpr const char* Order = " ORDER BY b.time_ms, b.set_at, b.player_id ";
+constexpr const char* With_files = " LEFT JOIN race_files f ON f.board = b.board AND f.player_id = b.player_id ";
 
 class Transaction {
 public:
@@ -77,26 +89,33 @@ struct Sqlite_store::Statements {
           upsert_best(db,
                       "INSERT INTO best_times (board, player_id, time_ms, set_at) VALUES (?, ?, ?, ?) "
                       "ON CONFLICT (board, player_id) DO UPDATE SET time_ms = excluded.time_ms, set_at = excluded.set_at"),
-          entry(db,
-                "SELECT b.time_ms, b.set_at, a.name FROM best_times b JOIN accounts a ON a.player_id = b.player_id "
-                "WHERE b.board = ? AND b.player_id = ?"),
+          keep_files(db, "INSERT INTO race_files (board, player_id, log, ghost) VALUES (?, ?, ?, NULLIF(?, X'')) "
+                         "ON CONFLICT (board, player_id) DO UPDATE SET log = excluded.log, ghost = excluded.ghost"),
+          drop_files(db, "DELETE FROM race_files WHERE board = ? AND player_id = ?"),
+          log_of(db, "SELECT log FROM race_files WHERE board = ? AND player_id = ?"),
+          ghost_of(db, "SELECT ghost FROM race_files WHERE board = ? AND player_id = ? AND ghost IS NOT NULL"),
+          entry(db, (std::string("SELECT b.time_ms, b.set_at, a.name, f.ghost IS NOT NULL FROM best_times b JOIN accounts a "
+                                 "ON a.player_id = b.player_id") +
+                     With_files + "WHERE b.board = ? AND b.player_id = ?")
+                        .c_str()),
           ahead_of(db,
                    "SELECT COUNT(*) FROM best_times WHERE board = ?1 AND (time_ms < ?2 OR (time_ms = ?2 AND "
                    "(set_at < ?3 OR (set_at = ?3 AND player_id < ?4))))"),
-          page(db, (std::string("SELECT b.player_id, a.name, b.time_ms FROM best_times b JOIN accounts a ON "
-                                "a.player_id = b.player_id WHERE b.board = ?") +
-                    Order + "LIMIT ? OFFSET ?")
+          page(db, (std::string("SELECT b.player_id, a.name, b.time_ms, f.ghost IS NOT NULL FROM best_times b JOIN "
+                                "accounts a ON a.player_id = b.player_id") +
+                    With_files + "WHERE b.board = ?" + Order + "LIMIT ? OFFSET ?")
                        .c_str()),
           count(db, "SELECT COUNT(*) FROM best_times WHERE board = ?")
     {
     }
     Sqlite_statement insert_account, account_by_key, insert_session, drop_expired, account_by_session, delete_session,
-        best_of, upsert_best, entry, ahead_of, page, count;
+        best_of, upsert_best, keep_files, drop_files, log_of, ghost_of, entry, ahead_of, page, count;
 
     void Reset_all()
     {
         for (Sqlite_statement* s : {&insert_account, &account_by_key, &insert_session, &drop_expired, &account_by_session,
-                                    &delete_session, &best_of, &upsert_best, &entry, &ahead_of, &page, &count})
+                                    &delete_session, &best_of, &upsert_best, &keep_files, &drop_files, &log_of, &ghost_of,
+                                    &entry, &ahead_of, &page, &count})
             s->Reset();
     }
 };
@@ -213,17 +232,31 @@ void Sqlite_store::Delete_session(const std::string& token_hash)
 }
 
 Report_result Sqlite_store::Report_time(const std::string& board, const std::string& player_id, std::int64_t time_ms,
-                                        std::int64_t now)
+                                        std::int64_t now, const Race_files& files)
 {
     Turn turn(*this);
     Transaction transaction(db_);
     auto& best = statements_->best_of.Bind(board, player_id);
     const bool had_best = best.Step();
     const bool improved = !had_best || time_ms < best.Int(0);
-    if (improved) statements_->upsert_best.Bind(board, player_id, time_ms, now).Run();
+    if (improved) {
+        statements_->upsert_best.Bind(board, player_id, time_ms, now).Run();
+        // The files of the old best do not belong to the new one.
+        if (files.log.empty()) statements_->drop_files.Bind(board, player_id).Run();
+        else statements_->keep_files.Bind(board, player_id, Sqlite_blob{files.log}, Sqlite_blob{files.ghost}).Run();
+    }
     auto entry = Entry_locked(board, player_id);
     transaction.Commit();
     return Report_result{improved, *entry};
+}
+
+std::optional<std::string> Sqlite_store::Entry_file(const std::string& board, const std::string& player_id,
+                                                    Race_file which)
+{
+    Turn turn(*this);
+    auto& query = (which == Race_file::log ? statements_->log_of : statements_->ghost_of).Bind(board, player_id);
+    if (!query.Step()) return std::nullopt;
+    return query.Bytes(0);
 }
 
 std::optional<Board_entry> Sqlite_store::Entry_locked(const std::string& board, const std::string& player_id)
@@ -232,9 +265,10 @@ std::optional<Board_entry> Sqlite_store::Entry_locked(const std::string& board, 
     if (!entry.Step()) return std::nullopt;
     const std::int64_t time_ms = entry.Int(0), set_at = entry.Int(1);
     std::string name = entry.Text(2);
+    const bool has_ghost = entry.Int(3) != 0;
     auto& ahead = statements_->ahead_of.Bind(board, time_ms, set_at, player_id);
     ahead.Step();
-    return Board_entry{ahead.Int(0) + 1, player_id, std::move(name), time_ms};
+    return Board_entry{ahead.Int(0) + 1, player_id, std::move(name), time_ms, has_ghost};
 }
 
 std::vector<Board_entry> Sqlite_store::Page_locked(const std::string& board, std::int64_t offset, std::int64_t count)
@@ -243,7 +277,7 @@ std::vector<Board_entry> Sqlite_store::Page_locked(const std::string& board, std
     auto& page = statements_->page.Bind(board, count, offset);
     while (page.Step())
         entries.push_back(Board_entry{offset + static_cast<std::int64_t>(entries.size()) + 1, page.Text(0), page.Text(1),
-                                      page.Int(2)});
+                                      page.Int(2), page.Int(3) != 0});
     return entries;
 }
 

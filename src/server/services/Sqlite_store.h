@@ -32,7 +32,9 @@ public:
     std::optional<Account> Account_by_session(const std::string& token_hash, std::int64_t now) override;
     void Delete_session(const std::string& token_hash) override;
     Report_result Report_time(const std::string& board, const std::string& player_id, std::int64_t time_ms,
-                              std::int64_t now) override;
+                              std::int64_t now, const Race_files& files = {}) override;
+    std::optional<std::string> Entry_file(const std::string& board, const std::string& player_id,
+                                          Race_file which) override;
     std::vector<Board_entry> Top(const std::string& board, int count) override;
     std::optional<Board_entry> Entry_of(const std::string& board, const std::string& player_id) override;
     std::vector<Board_entry> Around(const std::string& board, const std::string& player_id, int span) override;

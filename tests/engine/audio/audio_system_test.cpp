@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -13,7 +14,7 @@ AudioClipPtr Silence(float seconds)
 {
     auto clip = std::make_shared<AudioClip>();
     clip->name = "silence";
-    clip->samples.assign(static_cast<size_t>(seconds * static_cast<float>(clip->frequency)), 0.0f);
+    clip->setSamples(std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(clip->frequency)), 0.0f));
     return clip;
 }
 
@@ -80,6 +81,27 @@ TEST_F(HeadlessAudio, LoopKeepsPlayingAtAnyPitchAndStaysWithinTheClip)
     source->loop = false;
     Run(0.6f);
     EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(HeadlessAudio, ClipFromARecipePlaysForItsLengthWithoutBeingMade)
+{
+    int made = 0;
+    auto clip = std::make_shared<const AudioClip>("recipe", 1000, 500, [&made] {
+        ++made;
+        return std::vector<float>(500, 0.1f);
+    });
+    source->clip = clip;
+    source->Play();
+    source->PlayOneShot(clip, 1);
+    Run(0.45f);
+    EXPECT_TRUE(source->isPlaying());
+    Run(0.1f);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(made, 0) << "without a sound device nothing reads the samples";
+
+    EXPECT_EQ(clip->samples().size(), 500u);
+    EXPECT_EQ(clip->samples().size(), 500u);
+    EXPECT_EQ(made, 1) << "made once, on first use";
 }
 
 TEST_F(HeadlessAudio, OneShotsOverlapTheClipAndEachOther)

@@ -22,7 +22,7 @@ AudioClipPtr Tone(const char* name, float seconds)
 {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->samples.assign(static_cast<size_t>(seconds * static_cast<float>(clip->frequency)), 0.25f);
+    clip->setSamples(std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(clip->frequency)), 0.25f));
     return clip;
 }
 

@@ -23,18 +23,18 @@ TEST_F(WavFileTest, RoundTripKeepsRateAndSamplesToSixteenBits)
 {
     AudioClip clip;
     clip.frequency = 22050;
-    clip.samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.123f, 1.7f, -3.0f};
+    clip.setSamples({0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.123f, 1.7f, -3.0f});
     ASSERT_TRUE(WavFile::Write(clip, path("a.wav")));
-    EXPECT_EQ(std::filesystem::file_size(path("a.wav")), 44u + 2 * clip.samples.size());
+    EXPECT_EQ(std::filesystem::file_size(path("a.wav")), 44u + 2 * clip.samples().size());
 
     AudioClipPtr back = WavFile::Read(path("a.wav"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->frequency, 22050);
-    ASSERT_EQ(back->samples.size(), clip.samples.size());
-    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(back->samples[i], clip.samples[i], 1.0f / 32767) << i;
+    ASSERT_EQ(back->samples().size(), clip.samples().size());
+    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(back->samples()[i], clip.samples()[i], 1.0f / 32767) << i;
     // Beyond full scale is clamped rather than wrapped round.
-    EXPECT_FLOAT_EQ(back->samples[6], 1.0f);
-    EXPECT_FLOAT_EQ(back->samples[7], -1.0f);
+    EXPECT_FLOAT_EQ(back->samples()[6], 1.0f);
+    EXPECT_FLOAT_EQ(back->samples()[7], -1.0f);
 }
 
 TEST_F(WavFileTest, RefusesWhatItCannotRead)
@@ -44,7 +44,7 @@ TEST_F(WavFileTest, RefusesWhatItCannotRead)
     EXPECT_FALSE(WavFile::Read(path("text.wav")));
 
     AudioClip clip;
-    clip.samples.assign(100, 0.25f);
+    clip.setSamples(std::vector<float>(100, 0.25f));
     ASSERT_TRUE(WavFile::Write(clip, path("cut.wav")));
     std::filesystem::resize_file(path("cut.wav"), 100);  // data chunk claims more than is there
     EXPECT_FALSE(WavFile::Read(path("cut.wav")));

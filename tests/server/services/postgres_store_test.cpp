@@ -79,7 +79,8 @@ TEST(Postgres_store, KeepsItsDataUpgradesAnOlderDatabaseAndRefusesANewerOne)
         again.Report_time("t", "b", 60000, 2);
     }
     // Back to a database from before the place counts: the upgrade counts what is already there.
-    Exec(url, "DROP TABLE place_counts; DROP FUNCTION count_places CASCADE; DELETE FROM schema_version WHERE version > 1");
+    Exec(url, "DROP TABLE race_files; DROP TABLE place_counts; DROP FUNCTION count_places CASCADE; "
+              "DELETE FROM schema_version WHERE version > 1");
     {
         Postgres_store upgraded(url);
         EXPECT_EQ(upgraded.Database_schema_version(), Postgres_store::Schema_version());
@@ -165,7 +166,7 @@ TEST(Postgres_store, TwoServerProcessesOnOneDatabaseShareAccountsAndBoards)
     const std::string url = postgres->New_database();
     auto start = [&] {
         return std::make_unique<Server_process>(std::vector<std::string>{
-            "--listen", "127.0.0.1:0", "--services-listen", "127.0.0.1:0", "--database", url});
+            "--listen", "127.0.0.1:0", "--services-listen", "127.0.0.1:0", "--database", url, "--no-replay-check"});
     };
     auto first = start(), second = start();
     const int one = Services_port(*first), other = Services_port(*second);

@@ -25,7 +25,7 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             execl(KORVANE_SERVER_PATH, KORVANE_SERVER_PATH, "--listen", "127.0.0.1:0", "--services-listen", "127.0.0.1:0",
-                  "--database", database.c_str(), static_cast<char*>(nullptr));
+                  "--database", database.c_str(), "--no-replay-check", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);

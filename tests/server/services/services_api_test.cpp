@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <set>
 #include <mutex>
@@ -13,12 +12,13 @@ using nlohmann::json;
 
 namespace {
 
-class Api : public Services_harness {
+class Api : public Services_harness, public testing::WithParamInterface<Back_end> {
 protected:
     void SetUp() override
     {
+        back_end = GetParam();
         Services_harness::SetUp();
-        Start(Unlimited());
+        if (!IsSkipped()) Start(Unlimited());
     }
     // Every client here shares the loopback address; the flood test sets its own limit.
     static services::Services_options Unlimited()
@@ -32,7 +32,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Api, ADeviceGetsAnAccountSignsInAgainWithItsKeyAndSignsOut)
+TEST_P(Api, ADeviceGetsAnAccountSignsInAgainWithItsKeyAndSignsOut)
 {
     const Signed_in_player player = New_player();
     EXPECT_EQ(player.player_id.size(), 16u);
@@ -45,10 +45,7 @@ TEST_F(Api, ADeviceGetsAnAccountSignsInAgainWithItsKeyAndSignsOut)
 
     // The database holds hashes only: neither secret is in it.
     Stop();
-    std::ifstream file(database, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    std::ifstream wal(database + "-wal", std::ios::binary);
-    bytes.append((std::istreambuf_iterator<char>(wal)), {});
+    const std::string bytes = Stored_bytes();
     EXPECT_NE(bytes.find(player.player_id), std::string::npos);
     EXPECT_EQ(bytes.find(player.token), std::string::npos);
     EXPECT_EQ(bytes.find(player.device_key), std::string::npos);
@@ -68,7 +65,7 @@ TEST_F(Api, ADeviceGetsAnAccountSignsInAgainWithItsKeyAndSignsOut)
     EXPECT_EQ(named.name, "Ana-Maria 2.0");
 }
 
-TEST_F(Api, AReportedTimeIsReadBackWithItsRankAndNeighboursAndOnlyABetterOneReplacesIt)
+TEST_P(Api, AReportedTimeIsReadBackWithItsRankAndNeighboursAndOnlyABetterOneReplacesIt)
 {
     const Signed_in_player a = New_player("Ada"), b = New_player("Bo"), c = New_player("Cy");
     struct Case { const Signed_in_player* who; std::int64_t score; bool improved; std::int64_t best, rank; } cases[] = {
@@ -91,7 +88,8 @@ TEST_F(Api, AReportedTimeIsReadBackWithItsRankAndNeighboursAndOnlyABetterOneRepl
     EXPECT_EQ(page.body["track"], "Alpha");
     EXPECT_EQ(page.body["total"], 3);
     ASSERT_EQ(page.body["entries"].size(), 2u);
-    EXPECT_EQ(page.body["entries"][0], (json{{"rank", 1}, {"player_id", a.player_id}, {"name", "Ada"}, {"score", 85000}}));
+    EXPECT_EQ(page.body["entries"][0],
+              (json{{"rank", 1}, {"player_id", a.player_id}, {"name", "Ada"}, {"score", 85000}, {"has_ghost", false}}));
     EXPECT_EQ(page.body["entries"][1]["name"], "Bo");
     EXPECT_EQ(page.body["player"]["rank"], 3);
     ASSERT_EQ(page.body["around"].size(), 2u) << "Bo above, nobody below";
@@ -104,7 +102,7 @@ TEST_F(Api, AReportedTimeIsReadBackWithItsRankAndNeighboursAndOnlyABetterOneRepl
     EXPECT_EQ(list.body["leaderboards"][0], (json{{"id", "track_a"}, {"track", "Alpha"}, {"minimum_time_ms", 40000}, {"total", 3}}));
 }
 
-TEST_F(Api, BadInputIsRefusedWithItsStatusStoresNothingAndTheServerKeepsServing)
+TEST_P(Api, BadInputIsRefusedWithItsStatusStoresNothingAndTheServerKeepsServing)
 {
     const Signed_in_player me = New_player("Me"), other = New_player("Other");
     const Signed_in_player stale = New_player("Stale");
@@ -121,6 +119,7 @@ TEST_F(Api, BadInputIsRefusedWithItsStatusStoresNothingAndTheServerKeepsServing)
         {"not an object", "POST", scores, "[1, 2, 3]", token, 400},
         {"empty body", "POST", scores, "", token, 400},
         {"huge body", "POST", scores, std::string(1 << 20, ' '), token, 413},
+        {"a body only a report may carry", "POST", "/api/accounts", report({{"name", std::string(5000, 'n')}}), "", 413},
         {"score as text", "POST", scores, report({{"player_id", me.player_id}, {"score", "90000"}}), token, 400},
         {"score with a fraction", "POST", scores, report({{"player_id", me.player_id}, {"score", 90000.5}}), token, 400},
         {"score over 64 bits", "POST", scores, R"({"player_id": ")" + me.player_id + R"(", "score": 18446744073709551615})", token, 400},
@@ -145,6 +144,9 @@ TEST_F(Api, BadInputIsRefusedWithItsStatusStoresNothingAndTheServerKeepsServing)
         {"bad page size", "GET", "/api/leaderboards/track_a?limit=lots", "", "", 400},
         {"page size too big", "GET", "/api/leaderboards/track_a?limit=100000", "", "", 400},
         {"unknown address", "GET", "/api/nothing", "", "", 404},
+        {"the log of no entry", "GET", "/api/leaderboards/track_a/entries/" + me.player_id + "/log", "", "", 404},
+        {"the ghost of no entry", "GET", "/api/leaderboards/track_a/entries/nobody/ghost", "", "", 404},
+        {"a ghost of no board", "GET", "/api/leaderboards/track_z/entries/" + me.player_id + "/ghost", "", "", 404},
     };
     const long long accounts = Rows("accounts");
     for (const auto& c : cases) {
@@ -160,7 +162,7 @@ TEST_F(Api, BadInputIsRefusedWithItsStatusStoresNothingAndTheServerKeepsServing)
         << "the fastest possible time itself is fine";
 }
 
-TEST_F(Api, AClientThatFloodsIsSlowedDown)
+TEST_P(Api, AClientThatFloodsIsSlowedDown)
 {
     services::Services_options options;
     options.requests_per_second = 1;
@@ -172,7 +174,7 @@ TEST_F(Api, AClientThatFloodsIsSlowedDown)
     EXPECT_EQ(statuses.back(), 429);
 }
 
-TEST_F(Api, ManyClientsReportingAtOnceAreAllStoredWithConsistentRanks)
+TEST_P(Api, ManyClientsReportingAtOnceAreAllStoredWithConsistentRanks)
 {
     services::Services_options options = Unlimited();
     options.threads = 16;
@@ -220,3 +222,5 @@ TEST_F(Api, ManyClientsReportingAtOnceAreAllStoredWithConsistentRanks)
         EXPECT_EQ(own.body["player"]["rank"], rank + 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, Api, All_back_ends(), Back_end_name);

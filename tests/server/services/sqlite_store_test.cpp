@@ -58,6 +58,18 @@ TEST_F(Store, ReopensAtItsVersionKeepsItsDataAndRefusesAFileFromANewerBuild)
         },
         &mode, nullptr);
     EXPECT_EQ(mode, "wal") << "the write-ahead log stays on in the file";
+    // Back to a file from before race files were kept: the upgrade keeps the times and adds them.
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE race_files; DELETE FROM schema_version WHERE version > 1", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    store = std::make_unique<Sqlite_store>(path);
+    EXPECT_EQ(store->File_schema_version(), Sqlite_store::Schema_version());
+    EXPECT_EQ(store->Entry_of("t", "a")->time_ms, 61000);
+    store->Report_time("t", "a", 60000, 2, {"log", "ghost"});
+    EXPECT_EQ(store->Entry_file("t", "a", Race_file::ghost), "ghost");
+    store.reset();
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     sqlite3_exec(db, "INSERT INTO schema_version (version) VALUES (99)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     EXPECT_THROW(Sqlite_store{path}, std::runtime_error);

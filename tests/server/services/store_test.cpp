@@ -4,33 +4,29 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
+#include "server/services/Back_ends.h"
 #include "server/services/Open_store.h"
-#include "support/Postgres_instance.h"
 
 using namespace services;
+using namespace services_test;
 
 namespace {
-
-enum class Back_end { sqlite, postgresql };
-void PrintTo(Back_end b, std::ostream* out) { *out << (b == Back_end::sqlite ? "SQLite" : "PostgreSQL"); }
 
 class Store : public testing::TestWithParam<Back_end> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Back_end::postgresql) {
-            std::string why_not;
-            auto* postgres = korvane_test::Postgres_instance::Shared(why_not);
-            if (!postgres) GTEST_SKIP() << why_not;
-            store = Open_store(postgres->New_database(), {});
-            return;
-        }
         std::string file = "korvane_store_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
                            "_" + std::to_string(::getpid()) + ".db";
         std::replace(file.begin(), file.end(), '/', '_');
-        path = (std::filesystem::temp_directory_path() / file).string();
-        store = Open_store(path, {});
+        std::string why_not;
+        const std::string database =
+            New_database(GetParam(), (std::filesystem::temp_directory_path() / file).string(), why_not);
+        if (database.empty()) GTEST_SKIP() << why_not;
+        if (GetParam() == Back_end::sqlite) path = database;
+        store = Open_store(database, {});
     }
     void TearDown() override
     {
@@ -122,7 +118,38 @@ TEST_P(Store, SignInsExpireAndCanBeEnded)
     EXPECT_FALSE(store->Account_by_device_key("b", "key-a"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, Store, testing::Values(Back_end::sqlite, Back_end::postgresql),
-                         [](const testing::TestParamInfo<Back_end>& info) {
-                             return info.param == Back_end::sqlite ? "Sqlite" : "Postgresql";
-                         });
+TEST_P(Store, KeepsTheFilesOfEachBestAndNoneForABestThatCameWithout)
+{
+    Player("a");
+    Player("b");
+    // Every byte value, NULs included, and more than a page of the database.
+    std::string log(70000, '\0');
+    for (size_t i = 0; i < log.size(); ++i) log[i] = static_cast<char>(i * 7 % 256);
+    const std::string ghost("\0ghost\x80\xff", 8);
+    using Maybe = std::optional<std::string>;
+    struct Case { const char* what; std::int64_t time; Race_files files; Maybe log, ghost; } cases[] = {
+        {"a first best with both", 90000, {log, ghost}, log, ghost},
+        {"a slower time keeps the best's", 95000, {"other", "other"}, log, ghost},
+        {"a better time whose replay left no ghost", 85000, {"log 2", ""}, "log 2", std::nullopt},
+        {"a better time with no log drops them", 80000, {}, std::nullopt, std::nullopt},
+        {"a better one with files has them again", 79000, {log, ghost}, log, ghost},
+    };
+    std::int64_t at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->Report_time("t", "a", c.time, ++at, c.files);
+        EXPECT_EQ(store->Entry_file("t", "a", Race_file::log), c.log);
+        EXPECT_EQ(store->Entry_file("t", "a", Race_file::ghost), c.ghost);
+        EXPECT_EQ(store->Top("t", 1).at(0).has_ghost, c.ghost.has_value());
+        EXPECT_EQ(store->Entry_of("t", "a")->has_ghost, c.ghost.has_value());
+    }
+    store->Report_time("t", "b", 99000, ++at, {});
+    const auto around = store->Around("t", "b", 1);
+    ASSERT_EQ(around.size(), 2u);
+    EXPECT_TRUE(around[0].has_ghost);
+    EXPECT_FALSE(around[1].has_ghost);
+    EXPECT_FALSE(store->Entry_file("t", "b", Race_file::log));
+    EXPECT_FALSE(store->Entry_file("other", "a", Race_file::log)) << "boards are separate";
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, Store, All_back_ends(), Back_end_name);

@@ -107,17 +107,18 @@ bool OpenAlBackend::makeCurrent() const
 
 unsigned OpenAlBackend::bufferFor(const AudioClip& clip)
 {
+    const std::vector<float>& samples = clip.samples();
     auto it = buffers_.find(&clip);
     if (it != buffers_.end()) {
-        if (it->second.data == clip.samples.data() && it->second.size == clip.samples.size()) return it->second.id;
+        if (it->second.data == samples.data() && it->second.size == samples.size()) return it->second.id;
         retired_.push_back(it->second.id);  // may still be attached to a source that is playing
         buffers_.erase(it);
     }
-    if (clip.samples.empty() || clip.frequency <= 0) return 0;
+    if (samples.empty() || clip.frequency <= 0) return 0;
 
     // 16-bit mono is the one format every OpenAL implementation takes.
-    std::vector<ALshort> pcm(clip.samples.size());
-    std::transform(clip.samples.begin(), clip.samples.end(), pcm.begin(), [](float s) {
+    std::vector<ALshort> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
         return static_cast<ALshort>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
     });
     ALuint id = 0;
@@ -129,7 +130,7 @@ unsigned OpenAlBackend::bufferFor(const AudioClip& clip)
         alDeleteBuffers(1, &id);
         return 0;
     }
-    buffers_[&clip] = Buffer{id, clip.samples.data(), clip.samples.size()};
+    buffers_[&clip] = Buffer{id, samples.data(), samples.size()};
     return id;
 }
 

@@ -1,0 +1,196 @@
+#include "engine/physics/MeshContactCulling.h"
+
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+// Beyond the reach of a contact by this much, GJK's own rounding cannot bring a triangle back.
+constexpr btScalar kSlack = 0.01f;
+
+btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c)
+{
+    // By the Voronoi regions of the vertices, edges and face.
+    btVector3 ab = b - a, ac = c - a, ap = p - a;
+    btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    btVector3 bp = p - b;
+    btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    btScalar vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    btVector3 cp = p - c;
+    btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    btScalar vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    btScalar va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    btScalar denom = 1 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+btScalar segmentSegmentDistance(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2)
+{
+    btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length();
+    if (a <= SIMD_EPSILON) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        btScalar c = d1.dot(r);
+        if (e <= SIMD_EPSILON) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > 0 ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).length();
+}
+
+// The capsule being tested, in the mesh's own frame, while its mesh lists triangles.
+struct CapsuleInMesh {
+    const CulledTriangleMeshShape* mesh;
+    btVector3 p, q;
+    btScalar reach;  // farther from the segment than this, a triangle makes no contact
+};
+thread_local const CapsuleInMesh* testing = nullptr;
+
+// Whether the triangle comes within `reach` of the segment. Most triangles left out lie
+// beside the segment, past one of their own edges: projected on the face across that edge,
+// the two are already farther apart than the reach, and nothing more need be measured.
+bool withinReach(const btVector3& p, const btVector3& q, const btVector3* t, btScalar reach)
+{
+    btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+    for (int i = 0; i < 3; ++i) {
+        // Unnormalised: the gap is compared with the reach scaled by the axis's length.
+        btVector3 across = n.cross(t[(i + 1) % 3] - t[i]);
+        btScalar edge = across.dot(t[i]), opposite = across.dot(t[(i + 2) % 3]);
+        btScalar lo = std::min(edge, opposite), hi = std::max(edge, opposite);
+        btScalar dp = across.dot(p), dq = across.dot(q);
+        btScalar gap = std::max(std::min(dp, dq) - hi, lo - std::max(dp, dq));
+        if (gap > 0 && gap * gap > reach * reach * across.length2()) return false;
+    }
+    return segmentTriangleDistance(p, q, t[0], t[1], t[2]) <= reach;
+}
+
+class CullingCallback : public btTriangleCallback {
+public:
+    CullingCallback(btTriangleCallback* inner, const CapsuleInMesh& capsule) : inner_(inner), capsule_(capsule) {}
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
+    {
+        if (!withinReach(capsule_.p, capsule_.q, triangle, capsule_.reach)) return;
+        inner_->processTriangle(triangle, partId, triangleIndex);
+    }
+
+private:
+    btTriangleCallback* inner_;
+    const CapsuleInMesh& capsule_;
+};
+
+// Bullet's own convex-against-mesh algorithm, told which capsule its mesh is listing
+// triangles for.
+class CapsuleMeshAlgorithm : public btConvexConcaveCollisionAlgorithm {
+public:
+    CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                         const btCollisionObjectWrapper* body1, bool swapped)
+        : btConvexConcaveCollisionAlgorithm(ci, body0, body1, swapped), swapped_(swapped)
+    {
+        btManifoldArray manifolds;
+        getAllContactManifolds(manifolds);
+        manifold_ = manifolds.size() ? manifolds[0] : nullptr;
+    }
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override
+    {
+        const btCollisionObjectWrapper* capsuleWrap = swapped_ ? body1 : body0;
+        const btCollisionObjectWrapper* meshWrap = swapped_ ? body0 : body1;
+        auto* mesh = dynamic_cast<const CulledTriangleMeshShape*>(meshWrap->getCollisionShape());
+        if (!mesh || !manifold_) {
+            btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
+            return;
+        }
+        auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
+        btTransform toMesh = meshWrap->getWorldTransform().inverse() * capsuleWrap->getWorldTransform();
+        btVector3 half(0, 0, 0);
+        half[capsule->getUpAxis()] = capsule->getHalfHeight();
+        CapsuleInMesh inMesh{mesh, toMesh(half), toMesh(-half),
+                             capsule->getRadius() + mesh->getMargin() + manifold_->getContactBreakingThreshold() +
+                                 result->m_closestPointDistanceThreshold + kSlack};
+        testing = &inMesh;
+        btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
+        testing = nullptr;
+    }
+
+    template <bool Swapped>
+    struct Create : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override
+        {
+            void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleMeshAlgorithm));
+            return new (memory) CapsuleMeshAlgorithm(ci, body0, body1, Swapped);
+        }
+    };
+
+private:
+    bool swapped_;
+    btPersistentManifold* manifold_;
+};
+
+}  // namespace
+
+void CulledTriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                                  const btVector3& aabbMax) const
+{
+    if (!testing || testing->mesh != this) {
+        btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+        return;
+    }
+    CullingCallback culling(callback, *testing);
+    btBvhTriangleMeshShape::processAllTriangles(&culling, aabbMin, aabbMax);
+}
+
+void installMeshContactCulling(btCollisionDispatcher& dispatcher)
+{
+    // Stateless, so one of each serves every dispatcher.
+    static CapsuleMeshAlgorithm::Create<false> capsuleFirst;
+    static CapsuleMeshAlgorithm::Create<true> meshFirst;
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &capsuleFirst);
+    dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &meshFirst);
+}
+
+float segmentTriangleDistance(const btVector3& p, const btVector3& q, const btVector3& a, const btVector3& b,
+                              const btVector3& c)
+{
+    btVector3 n = (b - a).cross(c - a);
+    if (n.length2() <= SIMD_EPSILON * SIMD_EPSILON) return 0;  // no face to measure to: never culled
+    // Through the face: the segment crosses the plane inside all three edges.
+    btScalar dp = n.dot(p - a), dq = n.dot(q - a);
+    if ((dp <= 0 && dq >= 0) || (dp >= 0 && dq <= 0)) {
+        btVector3 x = dp == dq ? p : p + (q - p) * (dp / (dp - dq));
+        if (n.dot((b - a).cross(x - a)) >= 0 && n.dot((c - b).cross(x - b)) >= 0 && n.dot((a - c).cross(x - c)) >= 0) return 0;
+    }
+    // Otherwise the closest points are an end of the segment and the triangle, or the
+    // segment and an edge.
+    btScalar d = std::min(p.distance(closestOnTriangle(p, a, b, c)), q.distance(closestOnTriangle(q, a, b, c)));
+    d = std::min(d, segmentSegmentDistance(p, q, a, b));
+    d = std::min(d, segmentSegmentDistance(p, q, b, c));
+    d = std::min(d, segmentSegmentDistance(p, q, c, a));
+    return d;
+}
+
+}  // namespace kv
