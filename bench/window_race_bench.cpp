@@ -81,6 +81,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
     kv::Log::SetEcho(false);
     kv::Application::SetPersistentDataPath(dir.string());
+    // The sky follows the clock and a night race lights the lamps: noon, whenever it runs.
+    kv::Application::SetLocalTime(kv::LocalTime{2026, 6, 21, 12, 0, 0});
     kv::UiPainter::Install();
     Register_game_scenes();
     Run_options::Get().Autopilot = true;

@@ -2,6 +2,10 @@
 // Dynamic resolution, as mobile games do it: the 3D scene is drawn at a lower internal
 // resolution while frames take longer than the frame rate allows, and back at full
 // resolution once they are comfortably quick. The 2D overlay always stays sharp.
+//
+// Fewer pixels only help while the pixels are what a frame waits for. When the lowest scale
+// turns out no quicker than the full one (the frame waits on setting up its triangles, say),
+// the full scale comes back and stays until frames grow clearly slower than they were.
 
 namespace kv {
 
@@ -18,7 +22,9 @@ public:
 private:
     double smoothedMs_ = -1;
     float scale_ = 1;
-    int settle_ = 0;  // frames to wait after a change before judging again
+    int settle_ = 0;      // frames to wait after a change before judging again
+    double fullMs_ = -1;  // the frame time at full scale when it last stepped down from there
+    double heldMs_ = -1;  // while held at full scale: the frame time that made it come back
 };
 
 }  // namespace kv

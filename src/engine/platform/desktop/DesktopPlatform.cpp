@@ -40,6 +40,10 @@ struct DesktopPlatform::Impl {
     int width = 0, height = 0;  // drawable pixels
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    // Software GL: frames go straight into the window's back buffer, which it keeps after a
+    // swap (it copies the picture out), so a screenshot can still read it there. A copy
+    // through a frame of our own would cost a pass over every pixel.
+    bool direct = false;
     bool hasFrame = false;
     bool mouseDown = false;
     FingerSlots fingers;
@@ -85,6 +89,8 @@ struct DesktopPlatform::Impl {
     void createTargets()
     {
         destroyTargets();
+        hasFrame = false;
+        if (direct) return;
         int w = std::max(width, 1), h = std::max(height, 1);
         glGenFramebuffers(1, &frameFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
@@ -102,7 +108,6 @@ struct DesktopPlatform::Impl {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        hasFrame = false;
     }
 
     void updateSize()
@@ -152,7 +157,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
 #endif
     auto impl = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing goes to our own depth buffer
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // used when drawing straight into the window
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // GL 3.3 core first; GLES 3.0 where that is all the machine has.
@@ -179,14 +184,13 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
+                          rendererName.find("SwiftShader") != std::string::npos;
     int samples = options.msaaSamples;
-    if (samples < 0) {
-        bool software = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
-                        rendererName.find("SwiftShader") != std::string::npos;
-        samples = software ? 0 : 4;
-    }
+    if (samples < 0) samples = software ? 0 : 4;
     impl->samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
-    if (!impl->renderer->init(error)) return nullptr;
+    impl->direct = software && impl->samples == 0;
+    if (!impl->renderer->init(error, software)) return nullptr;
     impl->updateSize();
 
     for (int i = 0; i < SDL_NumSensors(); ++i)
@@ -297,7 +301,7 @@ void DesktopPlatform::present()
 {
     Impl& s = *impl_;
     auto start = Clock::now();
-    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo ? s.msaaFbo : s.frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.direct ? 0 : s.msaaFbo ? s.msaaFbo : s.frameFbo);
     // The scene's resolution follows the time frames take; a multisampled target (a GPU)
     // keeps it whole.
     const int fps = Application::targetFrameRate();
@@ -309,9 +313,11 @@ void DesktopPlatform::present()
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frameFbo);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!s.direct) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.hasFrame = true;
     ScreenCapture::Fulfil(*this);
@@ -327,7 +333,7 @@ bool DesktopPlatform::saveScreenshot(const std::string& path)
     if (!s.hasFrame) return false;
     const int w = s.width, h = s.height;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.direct ? 0 : s.frameFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

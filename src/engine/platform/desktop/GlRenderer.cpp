@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/math/Mathf.h"
@@ -57,17 +56,24 @@ GlRenderer::~GlRenderer()
     }
 }
 
-bool GlRenderer::init(std::string& error)
+bool GlRenderer::init(std::string& error, bool softwareRaster)
 {
+    // The rasteriser threads then work on the first part of the scene while this thread sets
+    // up the rest, instead of waiting for the whole frame. Fewer triangles a batch cost more
+    // in hand-overs than they gain.
+    flushEvery_ = softwareRaster ? 4000 : 0;
     for (int lights = 0; lights <= MaxLocalLights; ++lights)
         for (int reflections = 0; reflections < 2; ++reflections) {
             std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n" + (reflections ? "#define SKY_REFLECTIONS\n" : "");
             if (!litProgram(lights, reflections).build(shaders::litVertex, shaders::litFragment, error, defines)) return false;
         }
-    for (int lights = 0; lights <= MaxLocalLights; ++lights)
-        if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error,
-                                                           "#define LIGHT_COUNT " + std::to_string(lights) + "\n"))
+    for (int lights = 0; lights <= MaxLocalLights; ++lights) {
+        const std::string count = "#define LIGHT_COUNT " + std::to_string(lights) + "\n";
+        if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error, count) ||
+            !matte_[static_cast<size_t>(lights)].build(shaders::matteVertex, shaders::matteFragment, error,
+                                                       count + "#define SKY_REFLECTIONS\n"))
             return false;
+    }
     if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error)) return false;
     if (!spriteProgram(0, false, 0, false, &error)) return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -103,6 +109,7 @@ void GlRenderer::render(int width, int height, float sceneScale)
         drawTextMeshes(*camera, viewProj);
         drawParticles(*camera, viewProj);
     }
+    unflushed_ = 0;
     if (scaled) {
         // Fragment shading is what a software GL spends its time on; scaling up is cheap.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
@@ -209,9 +216,12 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<Mesh>& mesh)
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    ClusteredMesh clustered = ClusterMesh(*mesh);
+    g.clusters = std::move(clustered.clusters);
+    g.firstCluster = std::move(clustered.first);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->triangles.size() * sizeof(std::uint32_t)),
-                 mesh->triangles.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(clustered.indices.size() * sizeof(std::uint32_t)),
+                 clustered.indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = 12 * sizeof(float);
     const GLint sizes[] = {3, 3, 4, 2};
     size_t offset = 0;
@@ -303,27 +313,45 @@ void GlRenderer::gatherVisible(Camera& camera, const Matrix4x4& viewProj)
         Bounds world = TransformBounds(group->bounds, Matrix4x4::LocalToWorld(*group->transform()));
         int chosen = group->LevelAt(DistanceToBounds(eye, world));
         for (size_t i = 0; i < group->levels.size(); ++i)
-            if (static_cast<int>(i) != chosen) otherLevels_.insert(group->levels[i].renderers.begin(), group->levels[i].renderers.end());
+            if (static_cast<int>(i) != chosen)
+                otherLevels_.insert(otherLevels_.end(), group->levels[i].renderers.begin(), group->levels[i].renderers.end());
     }
+    std::sort(otherLevels_.begin(), otherLevels_.end());
+    runs_.clear();
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || !r->mesh || r->mesh->triangles.empty() || otherLevels_.count(r)) continue;
+        if (!r->enabled() || !r->mesh || r->mesh->triangles.empty() || std::binary_search(otherLevels_.begin(), otherLevels_.end(), r)) continue;
         GpuMesh& g = upload(r->mesh);
         Matrix4x4 model = Matrix4x4::LocalToWorld(*r->transform());
         Bounds world = TransformBounds(g.bounds, model);
-        if (!frustum.Intersects(world)) {
+        if (!frustum.Intersects(world) || DistanceToBounds(eye, world) > hidden) {
             ++stats_.culled;
             continue;
         }
-        float dist = DistanceToBounds(eye, world);
-        if (dist > hidden) {
-            ++stats_.culled;
-            continue;
-        }
+        const bool whole = g.clusters.size() == static_cast<size_t>(r->mesh->subMeshCount());
         for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
+            // The parts of a big mesh out of view or in the fog are left out too.
+            float nearest = INFINITY;
+            CollectRuns(g.clusters, g.firstCluster[static_cast<size_t>(s)], g.firstCluster[static_cast<size_t>(s) + 1],
+                        [&](const MeshCluster& c) {
+                            Bounds part = whole ? world : TransformBounds(c.bounds, model);
+                            float d = DistanceToBounds(eye, part);
+                            if (!whole && (d > hidden || !frustum.Intersects(part))) return false;
+                            nearest = std::min(nearest, d);
+                            return true;
+                        },
+                        submeshRuns_);
+            if (submeshRuns_.empty()) continue;
             const Material* m = r->materialFor(s);
             if (!m) m = &fallback;
-            if (m->transparent()) translucent_.push_back({r, &g, model, world, s, m, Vector3::Distance(world.center(), eye)});
-            else opaque_.push_back({r, &g, model, world, s, m, dist});
+            DrawItem item{r, &g, model, world, m, nearest, static_cast<std::uint32_t>(runs_.size()),
+                          static_cast<std::uint32_t>(submeshRuns_.size())};
+            runs_.insert(runs_.end(), submeshRuns_.begin(), submeshRuns_.end());
+            if (m->transparent()) {
+                item.distance = Vector3::Distance(world.center(), eye);
+                translucent_.push_back(item);
+            } else {
+                opaque_.push_back(item);
+            }
         }
     }
     // Opaque near to far, so the depth test spares the shading of what lies behind.
@@ -346,6 +374,7 @@ void GlRenderer::prepareLitPrograms(Camera& camera, const Matrix4x4& viewProj)
     };
     for (GlProgram& p : lit_) prepare(p);
     for (GlProgram& p : vertexLit_) prepare(p);
+    for (GlProgram& p : matte_) prepare(p);
 }
 
 void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
@@ -356,9 +385,12 @@ void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
     float smoothness = std::clamp(m->smoothness(), 0.0f, 1.0f);
     // Software GL runs both sides of a branch, so what a surface lacks is compiled out:
     // lamps that do not reach it, and the sky's reflection on a matte surface, where it
-    // would add under one percent.
-    GlProgram* wanted = m->vertexLit && !m->mainTexture ? &vertexLit_[static_cast<size_t>(count)]
-                                                        : &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
+    // would add under one percent. Highlights up to this smoothness are broad enough to
+    // follow from the corners of a triangle.
+    constexpr float matteUpTo = 0.3f;
+    GlProgram* wanted = m->vertexLit && !m->mainTexture              ? &vertexLit_[static_cast<size_t>(count)]
+                        : m->metallic() <= 0 && smoothness <= matteUpTo ? &matte_[static_cast<size_t>(count)]
+                                                                         : &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
     if (state.program != wanted) {
         state.program = wanted;
         wanted->use();
@@ -390,12 +422,19 @@ void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
         p.set(kLightColor[i], l.color);
         glUniform4f(p.location(kLightSpot[i]), l.direction.x, l.direction.y, l.direction.z, l.cosHalf);
     }
-    SubMesh sm = it.renderer->mesh->subMesh(it.subMesh);
     glBindVertexArray(it.gpu->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<size_t>(sm.indexStart) * sizeof(std::uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(sm.indexCount / 3);
+    for (std::uint32_t i = it.firstRun; i < it.firstRun + it.runCount; ++i) {
+        const SubMesh& run = runs_[i];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(run.indexStart) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(run.indexCount / 3);
+        unflushed_ += static_cast<int>(run.indexCount / 3);
+    }
+    if (flushEvery_ && unflushed_ >= flushEvery_) {
+        glFlush();
+        unflushed_ = 0;
+    }
 }
 
 GlProgram* GlRenderer::spriteProgram(int mode, bool rounded, int fill, bool fog, std::string* error)
@@ -486,7 +525,8 @@ void GlRenderer::drawTextMeshes(Camera& camera, const Matrix4x4& viewProj)
         glBindTexture(GL_TEXTURE_2D, fontTexture(font));
         TextLayout layout = font.Layout(t->text, t->emSize(), Rect{}, t->anchor, false, t->lineSpacing);
         Matrix4x4 model = Matrix4x4::LocalToWorld(*t->transform());
-        std::vector<SpriteVertex> v;
+        std::vector<SpriteVertex>& v = vertices_;
+        v.clear();
         Color c = t->color;
         for (const GlyphQuad& q : layout.quads) {
             auto corner = [&](float x, float y, float u, float w) {
@@ -520,14 +560,15 @@ void GlRenderer::drawParticles(Camera& camera, const Matrix4x4& viewProj)
         if (!ps->enabled() || ps->particleCount() == 0) continue;
         Matrix4x4 model = ps->worldSpace ? Matrix4x4::identity() : Matrix4x4::LocalToWorld(*ps->transform());
         // Far particles first, so alpha-blended smoke layers correctly.
-        std::vector<const Particle*> order;
+        std::vector<const Particle*>& order = particleOrder_;
+        order.clear();
         for (const Particle& p : ps->particles()) order.push_back(&p);
         std::sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) {
             return Vector3::Dot(model.MultiplyPoint3x4(a->position) - eye, camera.transform()->forward()) >
                    Vector3::Dot(model.MultiplyPoint3x4(b->position) - eye, camera.transform()->forward());
         });
-        std::vector<SpriteVertex> v;
-        v.reserve(order.size() * 6);
+        std::vector<SpriteVertex>& v = vertices_;
+        v.clear();
         for (const Particle* p : order) {
             Vector3 c = model.MultiplyPoint3x4(p->position);
             float h = p->size * 0.5f;
@@ -554,14 +595,10 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
     if (list.commands().empty()) return;
     // Every shape and text of the overlay goes up in one buffer; the draws then only set
     // their shape's uniforms and pick their range.
-    struct Range {
-        const DrawCommand2D* cmd;
-        const Font* font;
-        GLint first;
-        GLsizei count;
-    };
-    std::vector<SpriteVertex> v;
-    std::vector<Range> ranges;
+    std::vector<SpriteVertex>& v = vertices_;
+    std::vector<OverlayRange>& ranges = overlayRanges_;
+    v.clear();
+    ranges.clear();
     auto quad = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
         SpriteVertex a{x0, y0, 0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, 0, u1, v0, c.r, c.g, c.b, c.a};
         SpriteVertex d{x1, y1, 0, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
@@ -596,7 +633,7 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     streamSprites(v);
-    for (const Range& range : ranges) {
+    for (const OverlayRange& range : ranges) {
         const DrawCommand2D& cmd = *range.cmd;
         if (cmd.clip.width >= 0) {
             glEnable(GL_SCISSOR_TEST);

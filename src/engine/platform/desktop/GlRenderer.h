@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/desktop/GlProgram.h"
@@ -17,6 +16,7 @@
 #include "engine/render/LocalLights.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshClusters.h"
 
 namespace kv {
 
@@ -26,6 +26,7 @@ class Mesh;
 class MeshRenderer;
 class Font;
 class Texture2D;
+struct Particle;
 
 class GlRenderer {
 public:
@@ -34,7 +35,9 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
     ~GlRenderer();
 
-    bool init(std::string& error);
+    // `softwareRaster`: the GL rasterises on CPU threads of its own (llvmpipe and the like),
+    // which start on a frame's triangles only when they are flushed to them.
+    bool init(std::string& error, bool softwareRaster = false);
     // One frame into the bound framebuffer of this size; the 3D scene at `sceneScale` of it,
     // scaled up, under the 2D overlay at full size. The framebuffer must not be multisampled
     // when the scale is below 1.
@@ -53,6 +56,9 @@ private:
         std::uint64_t version = 0;
         std::weak_ptr<Mesh> owner;
         Bounds bounds;  // of the uploaded vertices
+        // The uploaded triangles in groups by place, those of submesh s from firstCluster[s].
+        std::vector<MeshCluster> clusters;
+        std::vector<std::uint32_t> firstCluster;
     };
     struct GpuTexture {
         GLuint id = 0;
@@ -63,15 +69,16 @@ private:
         float x, y, z, u, v, r, g, b, a;
     };
 
-    // What a mesh draw needs: the renderer, its GL buffers, where it is and its material.
+    // What a mesh draw needs: the renderer, its GL buffers, where it is, its material and the
+    // index ranges in view (runs_[firstRun, firstRun + runCount)).
     struct DrawItem {
         MeshRenderer* renderer;
         GpuMesh* gpu;
         Matrix4x4 model;
         Bounds world;
-        int subMesh;
         const Material* material;
-        float distance;  // sorting key: to the bounds (opaque), to their centre (translucent)
+        float distance;  // sorting key: to the nearest part in view (opaque), to the centre (translucent)
+        std::uint32_t firstRun, runCount;
     };
     // The program and material last set, so that draws in a row skip what stays the same.
     struct DrawState {
@@ -113,6 +120,8 @@ private:
     GlProgram& litProgram(int lights, bool reflections) { return lit_[static_cast<size_t>(lights * 2 + (reflections ? 1 : 0))]; }
     // The same light per vertex, by the number of point and spot lights.
     std::array<GlProgram, MaxLocalLights + 1> vertexLit_;
+    // Matte non-metals: the sun and sky per vertex, the lamps per pixel; by the number of lamps.
+    std::array<GlProgram, MaxLocalLights + 1> matte_;
     GlProgram sky_;
     std::array<std::unique_ptr<GlProgram>, 64> sprites_;
     GLuint emptyVao_ = 0;
@@ -128,10 +137,24 @@ private:
     std::shared_ptr<Font> regular_, bold_;
     DrawList2D overlay_;
     std::vector<DrawItem> opaque_, translucent_;
-    std::unordered_set<const MeshRenderer*> otherLevels_;
+    std::vector<SubMesh> runs_, submeshRuns_;
+    std::vector<const MeshRenderer*> otherLevels_;  // sorted
+    // Kept from frame to frame, so that a frame allocates nothing once they have grown.
+    std::vector<SpriteVertex> vertices_;
+    std::vector<const Particle*> particleOrder_;
+    struct OverlayRange {
+        const DrawCommand2D* cmd;
+        const Font* font;
+        GLint first;
+        GLsizei count;
+    };
+    std::vector<OverlayRange> overlayRanges_;
     LocalLights lights_;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
+    // Triangles binned since the last flush, and how many to bin before the next one (0: never).
+    int unflushed_ = 0;
+    int flushEvery_ = 0;
     Stats stats_;
     long frames_ = 0;
 };

@@ -70,7 +70,8 @@ void main() {
     "    // Gentle shoulder: keeps bright ambient days from clipping to white.\n" \
     "    return c / (1.0 + max(c - 0.8, 0.0));\n" \
     "}\n" \
-    "vec3 shade(vec3 baseColor, vec3 N, vec3 worldPos) {\n" \
+    "// The sun and the sky: light for the diffuse colour, and light added on top of it.\n" \
+    "void sunAndSky(vec3 baseColor, vec3 N, vec3 worldPos, out vec3 diffuseLight, out vec3 added) {\n" \
     "    vec3 V = normalize(uCameraPos - worldPos);\n" \
     "    vec3 L = -uSunDir;\n" \
     "    float ndl = max(dot(N, L), 0.0);\n" \
@@ -81,7 +82,6 @@ void main() {
     "    float g = 1.0 - nv, g2 = g * g;\n" \
     "    vec3 F0 = mix(vec3(0.04), baseColor, uMetallic);\n" \
     "    vec3 F = F0 + (max(vec3(uSmoothness), F0) - F0) * (g2 * g2 * g);\n" \
-    "    vec3 diffuse = baseColor * (1.0 - uMetallic);\n" \
     "    vec3 amb = N.y >= 0.0 ? mix(uAmbEquator, uAmbSky, N.y) : mix(uAmbEquator, uAmbGround, -N.y);\n" \
     "#ifdef SKY_REFLECTIONS\n" \
     "    vec3 R = reflect(-V, N);\n" \
@@ -89,7 +89,12 @@ void main() {
     "#else\n" \
     "    vec3 env = amb;\n" \
     "#endif\n" \
-    "    vec3 c = diffuse * (uSunColor * ndl + amb) + uSunColor * spec * F * ndl + env * F;\n" \
+    "    diffuseLight = uSunColor * ndl + amb;\n" \
+    "    added = uSunColor * spec * F * ndl + env * F;\n" \
+    "}\n" \
+    "// The point and spot lamps, for the diffuse colour.\n" \
+    "vec3 lampLight(vec3 N, vec3 worldPos) {\n" \
+    "    vec3 sum = vec3(0.0);\n" \
     "    // A fixed count per program: a loop bound by a uniform costs all four turns in software GL.\n" \
     "    for (int i = 0; i < LIGHT_COUNT; ++i) {\n" \
     "        vec3 toLight = uLightPosRange[i].xyz - worldPos;\n" \
@@ -101,9 +106,15 @@ void main() {
     "            float cosAngle = dot(-l, uLightSpot[i].xyz);\n" \
     "            att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);\n" \
     "        }\n" \
-    "        c += diffuse * uLightColor[i] * max(dot(N, l), 0.0) * att;\n" \
+    "        sum += uLightColor[i] * max(dot(N, l), 0.0) * att;\n" \
     "    }\n" \
-    "    return tonemap(c) + uEmission;\n" \
+    "    return sum;\n" \
+    "}\n" \
+    "vec3 shade(vec3 baseColor, vec3 N, vec3 worldPos) {\n" \
+    "    vec3 diffuseLight, added;\n" \
+    "    sunAndSky(baseColor, N, worldPos, diffuseLight, added);\n" \
+    "    vec3 diffuse = baseColor * (1.0 - uMetallic);\n" \
+    "    return tonemap(diffuse * (diffuseLight + lampLight(N, worldPos)) + added) + uEmission;\n" \
     "}\n"
 
 inline const char* litFragment = R"(
@@ -153,6 +164,57 @@ uniform vec3 uCameraPos;
 )" KV_FOG_FUNCTION R"(
 void main() {
     fragColor = vec4(applyFog(vLit.rgb, length(uCameraPos - vWorldPos)), vLit.a);
+}
+)";
+
+// Matte, not metal: the sun and the sky change slowly over a surface, so they are worked out
+// per vertex; only the lamps, whose pools of light are small, and the fog stay per pixel.
+inline const char* matteVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uNormalMatrix;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUV;
+out vec3 vDiffuseLight;
+out vec3 vAdded;
+)" KV_SKY_FUNCTION KV_SHADE_FUNCTION R"(
+void main() {
+    vec4 wp = uModel * vec4(aPos, 1.0);
+    vWorldPos = wp.xyz;
+    vNormal = normalize(mat3(uNormalMatrix) * aNormal);
+    vColor = aColor;
+    vUV = aUV;
+    sunAndSky(vec3(0.0), vNormal, wp.xyz, vDiffuseLight, vAdded);
+    gl_Position = uViewProj * wp;
+}
+)";
+
+inline const char* matteFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+in vec3 vDiffuseLight;
+in vec3 vAdded;
+out vec4 fragColor;
+uniform int uHasTexture;
+uniform sampler2D uTex;
+)" KV_SKY_FUNCTION KV_FOG_FUNCTION KV_SHADE_FUNCTION R"(
+void main() {
+    vec4 base = uColor * vColor;
+    if (uHasTexture == 1) base *= texture(uTex, vUV);
+    vec3 light = vDiffuseLight;
+#if LIGHT_COUNT > 0
+    light += lampLight(normalize(vNormal), vWorldPos);
+#endif
+    vec3 c = tonemap(base.rgb * light + vAdded) + uEmission;
+    fragColor = vec4(applyFog(c, length(uCameraPos - vWorldPos)), base.a);
 }
 )";
 
