@@ -26,18 +26,21 @@ namespace kv::shaders {
     "    return mix(uFogColor, c, clamp(f, 0.0, 1.0));\n"                                  \
     "}\n"
 
-inline const char* litVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat4 uNormalMatrix;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUV;
+// What the lit and the matte vertex stages take in and hand on.
+#define KV_MESH_VERTEX_IO                                                                  \
+    "layout(location = 0) in vec3 aPos;\n"                                                 \
+    "layout(location = 1) in vec3 aNormal;\n"                                              \
+    "layout(location = 2) in vec4 aColor;\n"                                               \
+    "layout(location = 3) in vec2 aUV;\n"                                                  \
+    "uniform mat4 uModel;\n"                                                               \
+    "uniform mat4 uViewProj;\n"                                                            \
+    "uniform mat4 uNormalMatrix;\n"                                                        \
+    "out vec3 vWorldPos;\n"                                                                \
+    "out vec3 vNormal;\n"                                                                  \
+    "out vec4 vColor;\n"                                                                   \
+    "out vec2 vUV;\n"
+
+inline const char* litVertex = KV_MESH_VERTEX_IO R"(
 void main() {
     vec4 wp = uModel * vec4(aPos, 1.0);
     vWorldPos = wp.xyz;
@@ -169,18 +172,7 @@ void main() {
 
 // Matte, not metal: the sun and the sky change slowly over a surface, so they are worked out
 // per vertex; only the lamps, whose pools of light are small, and the fog stay per pixel.
-inline const char* matteVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat4 uNormalMatrix;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUV;
+inline const char* matteVertex = KV_MESH_VERTEX_IO R"(
 out vec3 vDiffuseLight;
 out vec3 vAdded;
 )" KV_SKY_FUNCTION KV_SHADE_FUNCTION R"(
