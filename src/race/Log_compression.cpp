@@ -4,10 +4,16 @@
 
 namespace Log_compression {
 
+namespace {
+// Level 19 packs a race's log under 2 % smaller but takes about eight times as long, once
+// per race and once per replay the server checks.
+constexpr int Level = 15;
+}  // namespace
+
 kv::Files::Bytes Compress(const kv::Files::Bytes& plain)
 {
     kv::Files::Bytes packed(ZSTD_compressBound(plain.size()));
-    size_t n = ZSTD_compress(packed.data(), packed.size(), plain.data(), plain.size(), 19);
+    size_t n = ZSTD_compress(packed.data(), packed.size(), plain.data(), plain.size(), Level);
     if (ZSTD_isError(n)) return {};
     packed.resize(n);
     return packed;
