@@ -4,7 +4,6 @@
 
 #include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
-#include "engine/core/Record.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -15,7 +14,6 @@
 #include "game/Scene_names.h"
 #include "race/Cauge_scipt.h"
 #include "race/Checkpoint_system.h"
-#include "race/Race_input.h"
 #include "race/Race_input_recorder.h"
 #include "sdk/gameservices/Game_services_client.h"
 #include "sdk/multiplayer/RealtimeClient.h"
@@ -104,19 +102,9 @@ kv::Coroutine Finished_panel_script::Report_once_logged()
 
 kv::Files::Bytes Finished_panel_script::Race_log() const
 {
+    // Only what this race wrote: an earlier race's file would only be refused by the service.
     const auto* recorder = kv::FindObjectOfType<Race_input_recorder>();
-    if (!recorder || !recorder->Recording || !recorder->Finished) return {};
-    auto bytes = kv::Files::Read(recorder->Input_file_path());
-    if (!bytes) return {};
-    // When this race's log could not be written, the file is an earlier race's: the service
-    // would only refuse it.
-    try {
-        const Race_input kept = Race_input::Deserialize(*bytes);
-        if (kept.Total_time != recorder->Log.Total_time || kept.Lap_ends != recorder->Log.Lap_ends) return {};
-    } catch (const kv::RecordError&) {
-        return {};
-    }
-    return std::move(*bytes);
+    return recorder && recorder->Finished ? recorder->Written : kv::Files::Bytes{};
 }
 
 void Finished_panel_script::Nice_time(float Original_time) { niceTime = Race_time_text(Original_time); }

@@ -159,7 +159,10 @@ void Race_input_recorder::Finish()
     }
     const std::string path = Input_file_path();
     auto bytes = Log.Serialize();
-    if (bytes.empty() || !kv::Files::WriteAtomically(path, bytes)) kv::Log::Write("Input log not saved: " + path);
+    if (bytes.empty() || !kv::Files::WriteAtomically(path, bytes))
+        kv::Log::Write("Input log not saved: " + path);
+    else
+        Written = std::move(bytes);
 }
 
 void Race_input_recorder::Decide(Race_replay& replay)

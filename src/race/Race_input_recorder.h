@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Files.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "race/Race_input.h"
@@ -28,6 +29,8 @@ public:
     Race_input Log;
     bool Recording = false;
     bool Finished = false;
+    // The bytes this race's log file was given; empty when none was written.
+    kv::Files::Bytes Written;
     // Where the bike was on the step that saw the finish: a replay must end exactly there.
     kv::Vector3 Finish_position;
     kv::Quaternion Finish_rotation;
