@@ -1,28 +1,47 @@
 #include "scenes/track/Noise.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
 
-float Lattice(int x, int z, unsigned seed)
+using Four_u = std::uint32_t __attribute__((vector_size(16)));
+using Four_i = std::int32_t __attribute__((vector_size(16)));
+using Four_f = float __attribute__((vector_size(16)));
+
+constexpr std::uint32_t Step_x = 374761393u, Step_z = 668265263u;
+
+// The lattice values at the four corners of the cell from (x, z): (x, z), (x + 1, z),
+// (x, z + 1), (x + 1, z + 1). The four hashes differ only by the steps, so they run side by
+// side, each exactly as it would alone.
+Four_f Lattice_corners(int x, int z, unsigned seed)
 {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(z) * 668265263u + seed * 2246822519u;
+    const std::uint32_t h0 = static_cast<std::uint32_t>(x) * Step_x + static_cast<std::uint32_t>(z) * Step_z + seed * 2246822519u;
+    Four_u h = h0 + Four_u{0, Step_x, Step_z, Step_x + Step_z};
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
-    return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff) * 2.0f - 1.0f;
+    // Under 2^24, so the signed conversion is the unsigned one.
+    const Four_f f = __builtin_convertvector(__builtin_convertvector(h & 0xffffffu, Four_i), Four_f);
+    return f / static_cast<float>(0xffffff) * 2.0f - 1.0f;
 }
 
 float Fade(float t) { return t * t * (3 - 2 * t); }
+
+// std::floor without the library call the land's many look-ups would pay for; the same
+// answer for every coordinate a map can have.
+int Floor(float v)
+{
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+}
 
 }  // namespace
 
 float Value_noise(float x, float z, unsigned seed)
 {
-    int x0 = static_cast<int>(std::floor(x)), z0 = static_cast<int>(std::floor(z));
+    const int x0 = Floor(x), z0 = Floor(z);
     float u = Fade(x - static_cast<float>(x0)), v = Fade(z - static_cast<float>(z0));
-    float a = Lattice(x0, z0, seed), b = Lattice(x0 + 1, z0, seed);
-    float c = Lattice(x0, z0 + 1, seed), d = Lattice(x0 + 1, z0 + 1, seed);
+    const Four_f corner = Lattice_corners(x0, z0, seed);
+    const float a = corner[0], b = corner[1], c = corner[2], d = corner[3];
     return (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
 }
 

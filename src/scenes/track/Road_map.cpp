@@ -144,17 +144,26 @@ bool Road_map::Clear_around(float x, float z, float radius) const
 
 void Road_map::Smooth_heights(const std::vector<float>& xs, float z, std::vector<float>& out) const
 {
+    // Eight points at a time in two vectors of four, each lane with its own running sums in
+    // the order of the samples: every point's blend comes out bit for bit as it would alone.
+    using Four = float __attribute__((vector_size(16)));
+    constexpr size_t Lanes = 8;
     const size_t n = xs.size();
-    std::vector<float> sum(n, 0.0f), weight(n, 0.0f);
-    for (const kv::Vector3& p : coarse_) {
-        const float dz = p.z - z, dz2 = dz * dz;
-        for (size_t i = 0; i < n; ++i) {
-            float dx = p.x - xs[i];
-            float w = 1.0f / (dx * dx + dz2 + 400.0f);
-            sum[i] += p.y * w;
-            weight[i] += w;
+    out.resize(n);
+    for (size_t first = 0; first < n; first += Lanes) {
+        auto x_at = [&](size_t l) { return xs[std::min(first + l, n - 1)]; };
+        const Four x0 = {x_at(0), x_at(1), x_at(2), x_at(3)}, x1 = {x_at(4), x_at(5), x_at(6), x_at(7)};
+        Four sum0 = {}, sum1 = {}, weight0 = {}, weight1 = {};
+        for (const kv::Vector3& p : coarse_) {
+            const float dz = p.z - z, dz2 = dz * dz;
+            const Four dx0 = p.x - x0, dx1 = p.x - x1;
+            const Four w0 = 1.0f / (dx0 * dx0 + dz2 + 400.0f), w1 = 1.0f / (dx1 * dx1 + dz2 + 400.0f);
+            sum0 += p.y * w0, sum1 += p.y * w1;
+            weight0 += w0, weight1 += w1;
+        }
+        for (size_t l = 0; l < Lanes && first + l < n; ++l) {
+            const float sum = l < 4 ? sum0[l] : sum1[l - 4], weight = l < 4 ? weight0[l] : weight1[l - 4];
+            out[first + l] = weight > 0 ? sum / weight : 0;
         }
     }
-    out.resize(n);
-    for (size_t i = 0; i < n; ++i) out[i] = weight[i] > 0 ? sum[i] / weight[i] : 0;
 }
