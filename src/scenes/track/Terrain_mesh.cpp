@@ -18,6 +18,15 @@ float Smoothstep(float a, float b, float x)
     return t * t * (3 - 2 * t);
 }
 
+// One grid cell from its corners (v00, v10, v01; v11 lies beyond both), split as Height() is:
+// v00-v01-v10 below the diagonal, v10-v01-v11 above.
+void Add_cell(std::vector<std::uint32_t>& triangles, std::uint32_t v00, std::uint32_t v10, std::uint32_t v01)
+{
+    const std::uint32_t v11 = v01 + (v10 - v00);
+    const std::uint32_t corners[] = {v00, v01, v10, v10, v01, v11};
+    triangles.insert(triangles.end(), std::begin(corners), std::end(corners));
+}
+
 }  // namespace
 
 Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 min, kv::Vector2 max,
@@ -27,10 +36,14 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     columns_ = static_cast<int>(std::ceil((max.x - min.x) / Cell)) + 1;
     rows_ = static_cast<int>(std::ceil((max.y - min.y) / Cell)) + 1;
     max_ = {min.x + Cell * static_cast<float>(columns_ - 1), min.y + Cell * static_cast<float>(rows_ - 1)};
-    heights_.resize(static_cast<size_t>(columns_ * rows_));
+    const auto points = static_cast<size_t>(columns_ * rows_);
+    heights_.resize(points);
+    vertices_.reserve(points);
+    road_edge_.reserve(points);
 
     mesh_ = std::make_shared<kv::Mesh>();
     mesh_->name = "Terrain";
+    mesh_->colors.reserve(points);
     int last_sample = -1;  // the neighbour's nearest road sample is near this point's
     // Beyond this from every road, the road neither flattens nor colours the land.
     const float open_land = roads.Widest_half() + Open_from_road + 10.0f;
@@ -81,8 +94,8 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     mesh_->triangles.reserve(static_cast<size_t>(6 * (rows_ - 1) * (columns_ - 1)));
     for (int r = 0; r + 1 < rows_; ++r) {
         for (int c = 0; c + 1 < columns_; ++c) {
-            auto v00 = static_cast<std::uint32_t>(r * columns_ + c), v10 = v00 + 1, v01 = v00 + static_cast<std::uint32_t>(columns_), v11 = v01 + 1;
-            mesh_->triangles.insert(mesh_->triangles.end(), {v00, v01, v10, v10, v01, v11});
+            auto v00 = static_cast<std::uint32_t>(r * columns_ + c);
+            Add_cell(mesh_->triangles, v00, v00 + 1, v00 + static_cast<std::uint32_t>(columns_));
         }
     }
     mesh_->RecalculateNormals();
@@ -95,6 +108,7 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     auto lines = [&](int first, int count) {
         std::vector<int> out;
         int last = std::min(first + cells, count - 1);
+        out.reserve(static_cast<size_t>((last - first) / step + 2));
         for (int i = first; i < last; i += step) out.push_back(i);
         out.push_back(last);
         return out;
@@ -103,6 +117,12 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     const int nx = static_cast<int>(cs.size()), nz = static_cast<int>(rs.size());
     auto tile = std::make_shared<kv::Mesh>();
     tile->name = "Terrain_tile";
+    // The grid, then two corners for each edge cell of the skirt.
+    const size_t grid = static_cast<size_t>(nx * nz), skirt = static_cast<size_t>(4 * (nx - 1 + nz - 1));
+    tile->vertices.reserve(grid + skirt);
+    tile->normals.reserve(grid + skirt);
+    tile->colors.reserve(grid + skirt);
+    tile->triangles.reserve(static_cast<size_t>(6 * (nx - 1) * (nz - 1)) + 3 * skirt);
     auto at = [&](int c, int r) { return static_cast<size_t>(r * columns_ + c); };
     for (int r : rs) {
         for (int c : cs) {
@@ -121,10 +141,7 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     }
     auto index = [&](int i, int j) { return static_cast<std::uint32_t>(j * nx + i); };
     for (int j = 0; j + 1 < nz; ++j)
-        for (int i = 0; i + 1 < nx; ++i) {
-            std::uint32_t v00 = index(i, j), v10 = index(i + 1, j), v01 = index(i, j + 1), v11 = index(i + 1, j + 1);
-            tile->triangles.insert(tile->triangles.end(), {v00, v01, v10, v10, v01, v11});
-        }
+        for (int i = 0; i + 1 < nx; ++i) Add_cell(tile->triangles, index(i, j), index(i + 1, j), index(i, j + 1));
 
     // The skirt: its depth covers how far a coarser neighbour's edge may stray from this one.
     const float depth = 1.0f + Cell * static_cast<float>(step) * 0.5f;
