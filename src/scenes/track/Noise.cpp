@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "scenes/track/Floor.h"
+
 namespace {
 
 using Four_u = std::uint32_t __attribute__((vector_size(16)));
@@ -26,19 +28,11 @@ Four_f Lattice_corners(int x, int z, unsigned seed)
 
 float Fade(float t) { return t * t * (3 - 2 * t); }
 
-// std::floor without the library call the land's many look-ups would pay for; the same
-// answer for every coordinate a map can have.
-int Floor(float v)
-{
-    const int i = static_cast<int>(v);
-    return static_cast<float>(i) > v ? i - 1 : i;
-}
-
 }  // namespace
 
 float Value_noise(float x, float z, unsigned seed)
 {
-    const int x0 = Floor(x), z0 = Floor(z);
+    const int x0 = Floor_to_int(x), z0 = Floor_to_int(z);
     float u = Fade(x - static_cast<float>(x0)), v = Fade(z - static_cast<float>(z0));
     const Four_f corner = Lattice_corners(x0, z0, seed);
     const float a = corner[0], b = corner[1], c = corner[2], d = corner[3];
