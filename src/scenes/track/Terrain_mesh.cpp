@@ -49,45 +49,59 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     const float open_land = roads.Widest_half() + Open_from_road + 10.0f;
     std::vector<Road_hit> near(static_cast<size_t>(columns_));
     std::vector<bool> in_open(static_cast<size_t>(columns_));
-    std::vector<float> open_xs, smooth;
+    std::vector<float> xs(static_cast<size_t>(columns_)), patch(xs.size()), grain(xs.size());
+    for (int c = 0; c < columns_; ++c) xs[static_cast<size_t>(c)] = min_.x + Cell * static_cast<float>(c);
+    std::vector<float> open_xs, smooth, rolling, hill;
     for (int r = 0; r < rows_; ++r) {
         const float z = min_.y + Cell * static_cast<float>(r);
-        auto x_of = [&](int c) { return min_.x + Cell * static_cast<float>(c); };
-        // A row at a time: the smooth base, a blend over the whole road, goes faster for
-        // many points together, and only the points that show it need it.
+        // A row at a time: the smooth base, a blend over the whole road, and the noise go
+        // faster for many points together, and only the points that show the open land's
+        // shape need it.
         open_xs.clear();
         for (int c = 0; c < columns_; ++c) {
+            const float x = xs[static_cast<size_t>(c)];
             Road_hit& hit = near[static_cast<size_t>(c)];
-            in_open[static_cast<size_t>(c)] = roads.Clear_around(x_of(c), z, open_land);
+            in_open[static_cast<size_t>(c)] = roads.Clear_around(x, z, open_land);
             if (in_open[static_cast<size_t>(c)]) {
                 hit = Road_hit{};
                 hit.distance = open_land;
             } else {
-                hit = roads.Nearest(x_of(c), z, last_sample);
+                hit = roads.Nearest(x, z, last_sample);
                 last_sample = hit.sample;
             }
-            if (in_open[static_cast<size_t>(c)] || Open_share(hit) > 0) open_xs.push_back(x_of(c));
+            if (in_open[static_cast<size_t>(c)] || Open_share(hit) > 0) open_xs.push_back(x);
         }
         roads.Smooth_heights(open_xs, z, smooth);
+        rolling.resize(open_xs.size());
+        Fractal_noise_row(open_xs, z, 28.0f, look.seed, 4, rolling);
+        if (look.hills > 0) {
+            hill.resize(open_xs.size());
+            Fractal_noise_row(open_xs, z, 140.0f, look.seed + 3, 3, hill);
+        }
+        Fractal_noise_row(xs, z, 35.0f, look.seed + 11, 3, patch);
+        Value_noise_row(xs, z, 3.0f, look.seed + 5, grain);
         size_t next_open = 0;
         for (int c = 0; c < columns_; ++c) {
-            const float x = x_of(c);
+            const float x = xs[static_cast<size_t>(c)];
             const Road_hit& hit = near[static_cast<size_t>(c)];
             const bool open = in_open[static_cast<size_t>(c)] || Open_share(hit) > 0;
-            const float base = open ? smooth[next_open++] : 0;
+            float open_height = 0;
+            if (open) {
+                open_height = Open_shape(smooth[next_open], rolling[next_open], look.hills > 0 ? hill[next_open] : 0);
+                ++next_open;
+            }
             // Out in the open no road shapes the land: it is the open land's shape alone.
-            float h = in_open[static_cast<size_t>(c)] ? Finish_shape(Open_shape(base, x, z), x, z) : Shape(hit, base, x, z);
+            float h = in_open[static_cast<size_t>(c)] ? Finish_shape(open_height, x, z) : Shape(hit, open_height, x, z);
             heights_[static_cast<size_t>(r * columns_ + c)] = h;
             vertices_.push_back({x, h, z});
 
             // Colour: worn shoulder by the road, patches of the far colour out in the open.
             float edge = hit.Edge();
             road_edge_.push_back(edge);
-            float patch = 0.5f + 0.5f * Fractal_noise(x / 35.0f, z / 35.0f, look.seed + 11, 3);
-            Color c0 = Color::Lerp(look.ground, look.ground_far, patch);
+            Color c0 = Color::Lerp(look.ground, look.ground_far, 0.5f + 0.5f * patch[static_cast<size_t>(c)]);
             Color col = Color::Lerp(look.shoulder, c0, Smoothstep(1.0f, 7.0f, edge));
-            float grain = 1.0f + 0.06f * Value_noise(x / 3.0f, z / 3.0f, look.seed + 5);
-            mesh_->colors.push_back({col.r * grain, col.g * grain, col.b * grain, 1});
+            float k = 1.0f + 0.06f * grain[static_cast<size_t>(c)];
+            mesh_->colors.push_back({col.r * k, col.g * k, col.b * k, 1});
         }
     }
     mesh_->vertices = vertices_;
@@ -179,22 +193,22 @@ float Terrain::Open_share(const Road_hit& near)
     return Smoothstep(flat, flat + Open_from_road, near.distance);
 }
 
-float Terrain::Open_shape(float smooth_height, float x, float z) const
+float Terrain::Open_shape(float smooth_height, float rolling, float hill) const
 {
     float far = smooth_height - Drop_below_road;
-    far += look_.noise * Fractal_noise(x / 28.0f, z / 28.0f, look_.seed, 4);
-    if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * Fractal_noise(x / 140.0f, z / 140.0f, look_.seed + 3, 3));
+    far += look_.noise * rolling;
+    if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * hill);
     return far;
 }
 
-float Terrain::Shape(const Road_hit& near, float smooth_height, float x, float z) const
+float Terrain::Shape(const Road_hit& near, float open_height, float x, float z) const
 {
     // Flat below the road over every cell that any part of the road lies in, so that no
     // triangle of land can rise through the road's edge.
     float flat = near.half + Cell * 1.5f;
     float beside = near.height - Drop_below_road;
     float h = beside;
-    if (float open = Open_share(near); open > 0) h = beside + (Open_shape(smooth_height, x, z) - beside) * open;
+    if (float open = Open_share(near); open > 0) h = beside + (open_height - beside) * open;
     h = Finish_shape(h, x, z);
     // Where the road itself is, the land stays below it whatever the rest says.
     if (near.distance < flat) h = std::min(h, beside);
