@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "scenes/track/Centre_line.h"
+#include "scenes/track/Floor.h"
 
 void Road_map::Add(const Centre_line& line, float half)
 {
@@ -55,7 +56,7 @@ void Road_map::Fill_buckets()
             column_next_[static_cast<size_t>(x * (h + 1) + z)] = filled(x, z) ? z : column_next_[static_cast<size_t>(x * (h + 1) + z + 1)];
 }
 
-Road_hit Road_map::Nearest(float x, float z, int hint) const
+Road_hit Road_map::Nearest(float x, float z) const
 {
     Road_hit best;
     if (points_.empty()) return best;
@@ -63,24 +64,18 @@ Road_hit Road_map::Nearest(float x, float z, int hint) const
     int reach = std::max({std::abs(cx - min_bx_), std::abs(cx - max_bx_), std::abs(cz - min_bz_), std::abs(cz - max_bz_)}) + 1;
     float best2 = 1e18f;
     int found = -1;
-    // No sample beyond the hint can be the answer.
-    float bound2 = best2;
-    if (hint >= 0 && hint < static_cast<int>(points_.size())) {
-        float dx = points_[static_cast<size_t>(hint)].x - x, dz = points_[static_cast<size_t>(hint)].z - z;
-        bound2 = dx * dx + dz * dz;
-    }
     auto search = [&](int bx, int bz) {
         // A bucket wholly farther than the best so far cannot hold a nearer sample; the
         // margin keeps rounding from ruling out one that could.
         float gx = std::max({0.0f, static_cast<float>(bx) * bucket_ - x, x - static_cast<float>(bx + 1) * bucket_});
         float gz = std::max({0.0f, static_cast<float>(bz) * bucket_ - z, z - static_cast<float>(bz + 1) * bucket_});
-        if (gx * gx + gz * gz > std::min(best2, bound2) * 1.001f + 0.01f) return;
+        if (gx * gx + gz * gz > best2 * 1.001f + 0.01f) return;
         const int k = Bucket_index(bx, bz);
         for (int j = bucket_start_[static_cast<size_t>(k)]; j < bucket_start_[static_cast<size_t>(k) + 1]; ++j) {
             const int i = bucket_samples_[static_cast<size_t>(j)];
             float dx = points_[static_cast<size_t>(i)].x - x, dz = points_[static_cast<size_t>(i)].z - z;
             float d2 = dx * dx + dz * dz;
-            if (d2 < best2) best2 = d2, found = i;
+            if (d2 < best2 || (d2 == best2 && i < found)) best2 = d2, found = i;
         }
     };
     const int w = max_bx_ - min_bx_ + 1, h = max_bz_ - min_bz_ + 1;
@@ -113,34 +108,64 @@ Road_hit Road_map::Nearest(float x, float z, int hint) const
         }
         if (r > 0 && cx + r >= min_bx_ && cx + r <= max_bx_) column(cx + r, cz - r, cz + r);
     }
-    if (found < 0) return best;
-    best.distance = std::sqrt(best2);
-    best.position = points_[static_cast<size_t>(found)];
-    best.height = best.position.y;
-    best.half = halves_[static_cast<size_t>(found)];
-    best.sample = found;
-    return best;
+    return found < 0 ? best : Hit(found, best2);
 }
 
-bool Road_map::Clear_around(float x, float z, float radius) const
+Road_hit Road_map::Hit(int sample, float distance2) const
 {
-    if (points_.empty()) return true;
-    const int w = max_bx_ - min_bx_ + 1;
-    const float r2 = radius * radius;
-    const int bx0 = std::max(Bucket_of(x - radius), min_bx_), bx1 = std::min(Bucket_of(x + radius), max_bx_);
-    const int bz0 = std::max(Bucket_of(z - radius), min_bz_), bz1 = std::min(Bucket_of(z + radius), max_bz_);
-    if (bx0 > bx1) return true;
-    for (int bz = bz0; bz <= bz1; ++bz) {
-        const int* next = &row_next_[static_cast<size_t>((bz - min_bz_) * (w + 1))];
-        for (int bx = next[bx0 - min_bx_] + min_bx_; bx <= bx1; bx = next[bx - min_bx_ + 1] + min_bx_) {
-            const int k = Bucket_index(bx, bz);
-            for (int j = bucket_start_[static_cast<size_t>(k)]; j < bucket_start_[static_cast<size_t>(k) + 1]; ++j) {
-                const kv::Vector3& p = points_[static_cast<size_t>(bucket_samples_[static_cast<size_t>(j)])];
-                if ((p.x - x) * (p.x - x) + (p.z - z) * (p.z - z) < r2) return false;
+    Road_hit hit;
+    hit.distance = std::sqrt(distance2);
+    hit.position = points_[static_cast<size_t>(sample)];
+    hit.height = hit.position.y;
+    hit.half = halves_[static_cast<size_t>(sample)];
+    hit.sample = sample;
+    return hit;
+}
+
+void Road_map::Nearest_in_row(float x0, float spacing, int count, float z, float reach, std::vector<Road_hit>& out) const
+{
+    const auto n = static_cast<size_t>(std::max(count, 0));
+    const float reach2 = reach * reach;
+    // The best so far per point: only a sample nearer than the reach counts.
+    std::vector<float> best2(n, reach2);
+    std::vector<int> best(n, -1);
+    if (n > 0 && !points_.empty()) {
+        const int w = max_bx_ - min_bx_ + 1;
+        const int bz0 = std::max(Bucket_of(z - reach) - 1, min_bz_), bz1 = std::min(Bucket_of(z + reach) + 1, max_bz_);
+        for (int bz = bz0; bz <= bz1; ++bz) {
+            const int* next = &row_next_[static_cast<size_t>((bz - min_bz_) * (w + 1))];
+            for (int bx = next[0] + min_bx_; bx <= max_bx_; bx = next[bx - min_bx_ + 1] + min_bx_) {
+                const int k = Bucket_index(bx, bz);
+                for (int j = bucket_start_[static_cast<size_t>(k)]; j < bucket_start_[static_cast<size_t>(k) + 1]; ++j) {
+                    const int i = bucket_samples_[static_cast<size_t>(j)];
+                    const kv::Vector3& p = points_[static_cast<size_t>(i)];
+                    const float dz = p.z - z, dz2 = dz * dz;
+                    if (dz2 >= reach2) continue;  // nothing added to it comes out nearer
+                    // The points within reach, with a point to spare either side for rounding;
+                    // the distances themselves decide.
+                    const float half = std::sqrt(reach2 - dz2);
+                    const int lo = std::max(Floor_to_int((p.x - half - x0) / spacing), 0);
+                    const int hi = std::min(Floor_to_int((p.x + half - x0) / spacing) + 1, count - 1);
+                    for (int c = lo; c <= hi; ++c) {
+                        const float dx = p.x - (x0 + spacing * static_cast<float>(c));
+                        const float d2 = dx * dx + dz * dz;
+                        float& b2 = best2[static_cast<size_t>(c)];
+                        int& b = best[static_cast<size_t>(c)];
+                        if (d2 < b2 || (d2 == b2 && b >= 0 && i < b)) b2 = d2, b = i;
+                    }
+                }
             }
         }
     }
-    return true;
+    out.resize(n);
+    for (size_t c = 0; c < n; ++c) {
+        if (best[c] >= 0) {
+            out[c] = Hit(best[c], best2[c]);
+        } else {
+            out[c] = Road_hit{};
+            out[c].distance = reach;
+        }
+    }
 }
 
 // Sixteen points at a time, each lane with its own running sums in the order of the samples:

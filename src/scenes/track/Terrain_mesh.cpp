@@ -44,7 +44,6 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     mesh_ = std::make_shared<kv::Mesh>();
     mesh_->name = "Terrain";
     mesh_->colors.reserve(points);
-    int last_sample = -1;  // the neighbour's nearest road sample is near this point's
     // Beyond this from every road, the road neither flattens nor colours the land.
     const float open_land = roads.Widest_half() + Open_from_road + 10.0f;
     std::vector<Road_hit> near(static_cast<size_t>(columns_));
@@ -57,19 +56,12 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
         // A row at a time: the smooth base, a blend over the whole road, and the noise go
         // faster for many points together, and only the points that show the open land's
         // shape need it.
+        roads.Nearest_in_row(min_.x, Cell, columns_, z, open_land, near);
         open_xs.clear();
         for (int c = 0; c < columns_; ++c) {
-            const float x = xs[static_cast<size_t>(c)];
-            Road_hit& hit = near[static_cast<size_t>(c)];
-            in_open[static_cast<size_t>(c)] = roads.Clear_around(x, z, open_land);
-            if (in_open[static_cast<size_t>(c)]) {
-                hit = Road_hit{};
-                hit.distance = open_land;
-            } else {
-                hit = roads.Nearest(x, z, last_sample);
-                last_sample = hit.sample;
-            }
-            if (in_open[static_cast<size_t>(c)] || Open_share(hit) > 0) open_xs.push_back(x);
+            const Road_hit& hit = near[static_cast<size_t>(c)];
+            in_open[static_cast<size_t>(c)] = hit.sample < 0;
+            if (in_open[static_cast<size_t>(c)] || Open_share(hit) > 0) open_xs.push_back(xs[static_cast<size_t>(c)]);
         }
         roads.Smooth_heights(open_xs, z, smooth);
         rolling.resize(open_xs.size());
