@@ -122,13 +122,22 @@ Road_hit Road_map::Hit(int sample, float distance2) const
     return hit;
 }
 
+// Eight points a step, each lane deciding as one point alone would; built twice, like the
+// smooth heights below.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx", "default")))
+#endif
 void Road_map::Nearest_in_row(float x0, float spacing, int count, float z, float reach, std::vector<Road_hit>& out) const
 {
+    using Eight = float __attribute__((vector_size(32)));
+    constexpr int Lanes = 8;
     const auto n = static_cast<size_t>(std::max(count, 0));
     const float reach2 = reach * reach;
-    // The best so far per point: only a sample nearer than the reach counts.
-    std::vector<float> best2(n, reach2);
-    std::vector<int> best(n, -1);
+    // Per point, padded to whole steps: its place, the best distance so far (only a sample
+    // nearer than the reach counts) and that sample's number (-1 for none; exact in a float).
+    const size_t padded = (n + 2 * Lanes - 1) / Lanes * Lanes;
+    std::vector<float> xs(padded), best2(padded, reach2), best(padded, -1.0f);
+    for (size_t c = 0; c < padded; ++c) xs[c] = x0 + spacing * static_cast<float>(c);
     if (n > 0 && !points_.empty()) {
         const int w = max_bx_ - min_bx_ + 1;
         const int bz0 = std::max(Bucket_of(z - reach) - 1, min_bz_), bz1 = std::min(Bucket_of(z + reach) + 1, max_bz_);
@@ -142,16 +151,22 @@ void Road_map::Nearest_in_row(float x0, float spacing, int count, float z, float
                     const float dz = p.z - z, dz2 = dz * dz;
                     if (dz2 >= reach2) continue;  // nothing added to it comes out nearer
                     // The points within reach, with a point to spare either side for rounding;
-                    // the distances themselves decide.
+                    // any other point a step takes in is decided by its distance like the rest.
                     const float half = std::sqrt(reach2 - dz2);
                     const int lo = std::max(Floor_to_int((p.x - half - x0) / spacing), 0);
                     const int hi = std::min(Floor_to_int((p.x + half - x0) / spacing) + 1, count - 1);
-                    for (int c = lo; c <= hi; ++c) {
-                        const float dx = p.x - (x0 + spacing * static_cast<float>(c));
-                        const float d2 = dx * dx + dz * dz;
-                        float& b2 = best2[static_cast<size_t>(c)];
-                        int& b = best[static_cast<size_t>(c)];
-                        if (d2 < b2 || (d2 == b2 && b >= 0 && i < b)) b2 = d2, b = i;
+                    const float sample = static_cast<float>(i);
+                    for (int c = lo / Lanes * Lanes; c <= hi; c += Lanes) {
+                        Eight x, b2, b;
+                        std::memcpy(&x, &xs[static_cast<size_t>(c)], sizeof x);
+                        std::memcpy(&b2, &best2[static_cast<size_t>(c)], sizeof b2);
+                        std::memcpy(&b, &best[static_cast<size_t>(c)], sizeof b);
+                        const Eight dx = p.x - x;
+                        const Eight d2 = dx * dx + dz2;
+                        const auto nearer = (d2 < b2) | ((d2 == b2) & (b >= 0) & (sample < b));
+                        const Eight new_b2 = nearer ? d2 : b2, new_b = nearer ? sample : b;
+                        std::memcpy(&best2[static_cast<size_t>(c)], &new_b2, sizeof new_b2);
+                        std::memcpy(&best[static_cast<size_t>(c)], &new_b, sizeof new_b);
                     }
                 }
             }
@@ -160,7 +175,7 @@ void Road_map::Nearest_in_row(float x0, float spacing, int count, float z, float
     out.resize(n);
     for (size_t c = 0; c < n; ++c) {
         if (best[c] >= 0) {
-            out[c] = Hit(best[c], best2[c]);
+            out[c] = Hit(static_cast<int>(best[c]), best2[c]);
         } else {
             out[c] = Road_hit{};
             out[c].distance = reach;
