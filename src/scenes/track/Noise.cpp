@@ -7,73 +7,92 @@
 
 namespace {
 
-using Four_u = std::uint32_t __attribute__((vector_size(16)));
-using Four_i = std::int32_t __attribute__((vector_size(16)));
-using Four_f = float __attribute__((vector_size(16)));
+using Eight_u = std::uint32_t __attribute__((vector_size(32)));
+using Eight_i = std::int32_t __attribute__((vector_size(32)));
+using Eight_f = float __attribute__((vector_size(32)));
 
 constexpr std::uint32_t Step_x = 374761393u, Step_z = 668265263u;
 
+// The vectors go in and out by reference: passed by value they would travel differently on
+// processors with and without wide registers, and the compiler warns of it.
+
 // The lattice value of each hash, in -1..1.
-Four_f Lattice(Four_u h)
+[[gnu::always_inline]] inline void Lattice(const Eight_u& hash, Eight_f& out)
 {
-    h = (h ^ (h >> 13)) * 1274126177u;
+    Eight_u h = (hash ^ (hash >> 13)) * 1274126177u;
     h ^= h >> 16;
     // Under 2^24, so the signed conversion is the unsigned one.
-    const Four_f f = __builtin_convertvector(__builtin_convertvector(h & 0xffffffu, Four_i), Four_f);
-    return f / static_cast<float>(0xffffff) * 2.0f - 1.0f;
+    out = __builtin_convertvector(__builtin_convertvector(h & 0xffffffu, Eight_i), Eight_f) / static_cast<float>(0xffffff) * 2.0f - 1.0f;
 }
 
-Four_f Fade(Four_f t) { return t * t * (3 - 2 * t); }
 float Fade(float t) { return t * t * (3 - 2 * t); }
 
-// Four points on one line of z: the lanes do what one point alone would, operation for
+// Eight points on one line of z: the lanes do what one point alone would, operation for
 // operation, so every lane's answer is exactly the single point's.
-Four_f Value_noise(Four_f x, float z, unsigned seed)
+[[gnu::always_inline]] inline void Value_noise(const Eight_f& x, float z, unsigned seed, Eight_f& out)
 {
-    Four_i x0 = __builtin_convertvector(x, Four_i);
-    x0 += __builtin_convertvector(x0, Four_f) > x;  // true is -1: floor, not truncation
+    Eight_i x0 = __builtin_convertvector(x, Eight_i);
+    x0 += __builtin_convertvector(x0, Eight_f) > x;  // true is -1: floor, not truncation
     const int z0 = Floor_to_int(z);
-    const Four_f u = Fade(x - __builtin_convertvector(x0, Four_f));
+    const Eight_f t = x - __builtin_convertvector(x0, Eight_f);
+    const Eight_f u = t * t * (3 - 2 * t);
     const float v = Fade(z - static_cast<float>(z0));
-    const Four_u h = __builtin_convertvector(x0, Four_u) * Step_x + (static_cast<std::uint32_t>(z0) * Step_z + seed * 2246822519u);
-    const Four_f a = Lattice(h), b = Lattice(h + Step_x), c = Lattice(h + Step_z), d = Lattice(h + (Step_x + Step_z));
-    return (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
+    const Eight_u h = __builtin_convertvector(x0, Eight_u) * Step_x + (static_cast<std::uint32_t>(z0) * Step_z + seed * 2246822519u);
+    Eight_f a, b, c, d;
+    Lattice(h, a), Lattice(h + Step_x, b), Lattice(h + Step_z, c), Lattice(h + (Step_x + Step_z), d);
+    out = (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
 }
 
-// Runs `four` over the row four points at a time, the last group padded with its last point.
-template <class Four>
-void Each_four(std::span<const float> xs, float size, std::span<float> out, Four four)
+// Runs `eight(x, result)` over the row eight points at a time, the last group padded with its
+// last point.
+template <class Eight>
+[[gnu::always_inline]] inline void Each_eight(std::span<const float> xs, float size, std::span<float> out, Eight eight)
 {
     const size_t n = xs.size();
-    for (size_t first = 0; first < n; first += 4) {
-        auto x_at = [&](size_t l) { return xs[std::min(first + l, n - 1)]; };
-        const Four_f result = four(Four_f{x_at(0), x_at(1), x_at(2), x_at(3)} / size);
-        for (size_t l = 0; l < 4 && first + l < n; ++l) out[first + l] = result[l];
+    for (size_t first = 0; first < n; first += 8) {
+        Eight_f x, result;
+        for (size_t l = 0; l < 8; ++l) x[l] = xs[std::min(first + l, n - 1)];
+        x /= size;
+        eight(x, result);
+        for (size_t l = 0; l < 8 && first + l < n; ++l) out[first + l] = result[l];
     }
 }
 
 }  // namespace
 
-float Value_noise(float x, float z, unsigned seed) { return Value_noise(Four_f{x, x, x, x}, z, seed)[0]; }
-
-void Value_noise_row(std::span<const float> xs, float z, float size, unsigned seed, std::span<float> out)
+float Value_noise(float x, float z, unsigned seed)
 {
-    const float zs = z / size;
-    Each_four(xs, size, out, [&](Four_f x) { return Value_noise(x, zs, seed); });
+    Eight_f result;
+    Value_noise(Eight_f{} + x, z, seed, result);
+    return result[0];
 }
 
-void Fractal_noise_row(std::span<const float> xs, float z, float size, unsigned seed, int octaves, std::span<float> out)
+// Built twice, so that a processor with wide integer vectors does eight lanes an instruction.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KV_NOISE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KV_NOISE_CLONES
+#endif
+
+KV_NOISE_CLONES void Value_noise_row(std::span<const float> xs, float z, float size, unsigned seed, std::span<float> out)
 {
-    Each_four(xs, size, out, [&](Four_f x) {
-        Four_f sum = {};
+    const float zs = z / size;
+    Each_eight(xs, size, out, [&](const Eight_f& x, Eight_f& result) __attribute__((always_inline)) { Value_noise(x, zs, seed, result); });
+}
+
+KV_NOISE_CLONES void Fractal_noise_row(std::span<const float> xs, float z, float size, unsigned seed, int octaves, std::span<float> out)
+{
+    Each_eight(xs, size, out, [&](const Eight_f& first, Eight_f& result) __attribute__((always_inline)) {
+        Eight_f x = first, sum = {}, octave;
         float zs = z / size, amplitude = 1, norm = 0;
         for (int i = 0; i < octaves; ++i) {
-            sum += Value_noise(x, zs, seed + static_cast<unsigned>(i) * 101u) * amplitude;
+            Value_noise(x, zs, seed + static_cast<unsigned>(i) * 101u, octave);
+            sum += octave * amplitude;
             norm += amplitude;
             amplitude *= 0.5f;
             x *= 2.03f;
             zs *= 2.03f;
         }
-        return sum / norm;
+        result = sum / norm;
     });
 }
