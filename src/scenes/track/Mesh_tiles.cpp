@@ -58,27 +58,40 @@ std::vector<std::shared_ptr<kv::Mesh>> Split_into_tiles(const kv::Mesh& mesh, fl
         }
         tile.corners += 3;
     }
-    for (auto& [key, tile] : tiles) {
-        kv::Mesh& out = *tile.mesh;
-        out.vertices.reserve(tile.vertices);
-        out.normals.reserve(tile.vertices);
-        out.colors.reserve(tile.vertices);
-        out.uv.reserve(tile.vertices);
-        out.triangles.reserve(tile.corners);
-    }
     // Then the copies, in the same order: a corner whose index is the tile's next one brings
-    // its vertex.
+    // its vertex. An attribute the mesh has for every vertex is written in place; one it has
+    // for only some is copied where it exists.
+    auto make_room = [&](auto member) {
+        const bool every = (mesh.*member).size() >= v.size();
+        for (auto& [key, tile] : tiles) {
+            if (every) (*tile.mesh.*member).resize(tile.vertices);
+            else (*tile.mesh.*member).reserve(tile.vertices);
+        }
+        return every;
+    };
+    const bool every_normal = make_room(&kv::Mesh::normals), every_color = make_room(&kv::Mesh::colors),
+               every_uv = make_room(&kv::Mesh::uv);
+    for (auto& [key, tile] : tiles) {
+        tile.mesh->vertices.resize(tile.vertices);
+        tile.mesh->triangles.resize(tile.corners);
+        tile.vertices = tile.corners = 0;  // now counting what is filled
+    }
     for (size_t t = 0; t < triangles; ++t) {
-        kv::Mesh& out = *tile_of[t]->mesh;
+        Tile& tile = *tile_of[t];
+        kv::Mesh& out = *tile.mesh;
         for (size_t k = 0; k < 3; ++k) {
             const std::uint32_t i = mesh.triangles[3 * t + k], at = corner_at[3 * t + k];
-            if (at == out.vertices.size()) {
-                out.vertices.push_back(v[i]);
-                if (i < mesh.normals.size()) out.normals.push_back(mesh.normals[i]);
-                if (i < mesh.colors.size()) out.colors.push_back(mesh.colors[i]);
-                if (i < mesh.uv.size()) out.uv.push_back(mesh.uv[i]);
+            if (at == tile.vertices) {
+                ++tile.vertices;
+                out.vertices[at] = v[i];
+                if (every_normal) out.normals[at] = mesh.normals[i];
+                else if (i < mesh.normals.size()) out.normals.push_back(mesh.normals[i]);
+                if (every_color) out.colors[at] = mesh.colors[i];
+                else if (i < mesh.colors.size()) out.colors.push_back(mesh.colors[i]);
+                if (every_uv) out.uv[at] = mesh.uv[i];
+                else if (i < mesh.uv.size()) out.uv.push_back(mesh.uv[i]);
             }
-            out.triangles.push_back(at);
+            out.triangles[tile.corners++] = at;
         }
     }
     std::vector<std::shared_ptr<kv::Mesh>> out;
