@@ -47,7 +47,7 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     // Beyond this from every road, the road neither flattens nor colours the land.
     const float open_land = roads.Widest_half() + Open_from_road + 10.0f;
     std::vector<Road_hit> near(static_cast<size_t>(columns_));
-    std::vector<bool> in_open(static_cast<size_t>(columns_));
+    std::vector<char> shows_open(static_cast<size_t>(columns_));  // the open land's shape, in full or in part
     std::vector<float> xs(static_cast<size_t>(columns_)), patch(xs.size()), grain(xs.size());
     for (int c = 0; c < columns_; ++c) xs[static_cast<size_t>(c)] = min_.x + Cell * static_cast<float>(c);
     std::vector<float> open_xs, smooth, rolling, hill;
@@ -60,8 +60,8 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
         open_xs.clear();
         for (int c = 0; c < columns_; ++c) {
             const Road_hit& hit = near[static_cast<size_t>(c)];
-            in_open[static_cast<size_t>(c)] = hit.sample < 0;
-            if (in_open[static_cast<size_t>(c)] || Open_share(hit) > 0) open_xs.push_back(xs[static_cast<size_t>(c)]);
+            shows_open[static_cast<size_t>(c)] = hit.sample < 0 || Open_share(hit) > 0;
+            if (shows_open[static_cast<size_t>(c)]) open_xs.push_back(xs[static_cast<size_t>(c)]);
         }
         roads.Smooth_heights(open_xs, z, smooth);
         rolling.resize(open_xs.size());
@@ -76,14 +76,14 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
         for (int c = 0; c < columns_; ++c) {
             const float x = xs[static_cast<size_t>(c)];
             const Road_hit& hit = near[static_cast<size_t>(c)];
-            const bool open = in_open[static_cast<size_t>(c)] || Open_share(hit) > 0;
             float open_height = 0;
-            if (open) {
+            if (shows_open[static_cast<size_t>(c)]) {
                 open_height = Open_shape(smooth[next_open], rolling[next_open], look.hills > 0 ? hill[next_open] : 0);
                 ++next_open;
             }
-            // Out in the open no road shapes the land: it is the open land's shape alone.
-            float h = in_open[static_cast<size_t>(c)] ? Finish_shape(open_height, x, z) : Shape(hit, open_height, x, z);
+            // Out in the open (no road within reach) no road shapes the land: it is the open
+            // land's shape alone.
+            float h = hit.sample < 0 ? Finish_shape(open_height, x, z) : Shape(hit, open_height, x, z);
             heights_[static_cast<size_t>(r * columns_ + c)] = h;
             vertices_.push_back({x, h, z});
 
