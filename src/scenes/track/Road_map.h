@@ -41,16 +41,15 @@ private:
     int Bucket_index(int bx, int bz) const { return (bz - min_bz_) * (max_bx_ - min_bx_ + 1) + (bx - min_bx_); }
     int Bucket_of(float v) const { return static_cast<int>(std::floor(v / bucket_)); }
     void Fill_buckets();
+    Road_hit Hit(int sample, float distance2) const;
 
     float bucket_;
     std::vector<kv::Vector3> points_;
     std::vector<float> halves_;
     float widest_half_ = 0;
-    Road_hit Hit(int sample, float distance2) const;
-
     std::vector<kv::Vector3> coarse_;  // every tenth point, for the smooth height
-    // Dense over the roads' bounds: the land asks for every one of its vertices, most of
-    // them far from any road, and a search outwards crosses many empty buckets. Bucket k
+    // Dense over the roads' bounds: a search outwards from a point far from any road crosses
+    // many empty buckets. Bucket k
     // holds bucket_samples_[bucket_start_[k] .. bucket_start_[k + 1]), in the order added.
     std::vector<int> bucket_start_;
     std::vector<int> bucket_samples_;
