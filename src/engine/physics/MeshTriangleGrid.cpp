@@ -8,7 +8,7 @@ namespace kv {
 namespace {
 
 // A query over more cells than this is left to the tree, which is quicker at large boxes.
-constexpr int kMostCells = 64;
+constexpr int kMostCells = 4;
 // Leaves a query may gather before it is left to the tree.
 constexpr int kMostLeaves = 256;
 constexpr int kQuantizedRange = 1 << 16;
