@@ -195,7 +195,20 @@ private:
 CulledTriangleMeshShape::CulledTriangleMeshShape(btStridingMeshInterface* triangles, bool quantized)
     : btBvhTriangleMeshShape(triangles, quantized), grid_(*this)
 {
+    index();
+}
+
+void CulledTriangleMeshShape::setLocalScaling(const btVector3& scaling)
+{
+    btBvhTriangleMeshShape::setLocalScaling(scaling);
+    grid_ = MeshTriangleGrid(*this);
+    index();
+}
+
+void CulledTriangleMeshShape::index()
+{
     // From the corners as the queries report them, so that the culling sees the same sides.
+    sides_.clear();
     SidesCollector collect(sides_);
     btBvhTriangleMeshShape::processAllTriangles(&collect, getLocalAabbMin(), getLocalAabbMax());
 }

@@ -27,6 +27,8 @@ class CulledTriangleMeshShape : public btBvhTriangleMeshShape {
 public:
     CulledTriangleMeshShape(btStridingMeshInterface* triangles, bool quantized);
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override;
+    // Bullet builds a new tree for a new scale; the grid and the sides follow it.
+    void setLocalScaling(const btVector3& scaling) override;
     // Bullet's performRaycast, through the grid.
     void castRay(btTriangleCallback* callback, const btVector3& from, const btVector3& to);
     // Worked out once for the first part's triangles; null for others.
@@ -36,6 +38,7 @@ public:
     }
 
 private:
+    void index();
     void listTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const;
 
     MeshTriangleGrid grid_;

@@ -99,6 +99,23 @@ TEST(Mesh_triangle_grid, ListsWhatTheTreeListsInItsOrder)
             listed += int(found.listed.size());
         }
     }
+    // A new scale builds a new tree, with new corners; the grid must not answer for the old.
+    gridded.setLocalScaling({1.5f, 1, 1.5f});
+    btTriangleIndexVertexArray scaledData(int(road.indices.size() / 3), road.indices.data(), 3 * int(sizeof(int)),
+                                          int(road.vertices.size() / 3), road.vertices.data(), 3 * int(sizeof(float)));
+    scaledData.setScaling({1.5f, 1, 1.5f});
+    btBvhTriangleMeshShape scaled(&scaledData, true);
+    int scaledListed = 0;
+    for (auto [lo, hi] : Queries(road, 400, 2)) {
+        lo *= btVector3(1.5f, 1, 1.5f);
+        hi *= btVector3(1.5f, 1, 1.5f);
+        Lister walked, found;
+        scaled.processAllTriangles(&walked, lo, hi);
+        gridded.processAllTriangles(&found, lo, hi);
+        ASSERT_EQ(walked.listed, found.listed) << "scaled, box " << lo.x() << ", " << lo.z();
+        scaledListed += int(found.listed.size());
+    }
+    EXPECT_GT(scaledListed, 100);
     EXPECT_GT(listed, 1000) << "the boxes must meet the road for the comparison to mean anything";
 }
 
