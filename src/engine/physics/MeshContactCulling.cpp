@@ -195,17 +195,17 @@ private:
 CulledTriangleMeshShape::CulledTriangleMeshShape(btStridingMeshInterface* triangles, bool quantized)
     : btBvhTriangleMeshShape(triangles, quantized), grid_(*this)
 {
-    index();
+    workOutSides();
 }
 
 void CulledTriangleMeshShape::setLocalScaling(const btVector3& scaling)
 {
     btBvhTriangleMeshShape::setLocalScaling(scaling);
     grid_ = MeshTriangleGrid(*this);
-    index();
+    workOutSides();
 }
 
-void CulledTriangleMeshShape::index()
+void CulledTriangleMeshShape::workOutSides()
 {
     // From the corners as the queries report them, so that the culling sees the same sides.
     sides_.clear();

@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    void index();
+    void workOutSides();
     void listTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const;
 
     MeshTriangleGrid grid_;
