@@ -14,8 +14,8 @@
 
 namespace kv {
 class Image;
-class Rigidbody;
 class InputField;
+class Rigidbody;
 class Text;
 class TextMesh;
 }  // namespace kv
