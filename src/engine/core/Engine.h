@@ -32,7 +32,8 @@ public:
 
 class Engine {
 public:
-    static Engine& Get();
+    // Inline: every facade and script goes through it, many times a frame.
+    static Engine& Get() { return current_ ? *current_ : make(); }
     // A fresh engine: every object, scene registration and setting is dropped.
     static void Reset();
 
@@ -68,6 +69,10 @@ public:
     SceneManagerState scenes;
 
 private:
+    static Engine& make();
+    // A plain pointer: while an engine is being torn down, Get() must still reach it.
+    static inline Engine* current_ = nullptr;
+
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
     std::vector<EngineModule*> moduleOrder_;
 

@@ -13,8 +13,12 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> buildShape(Vector3 scale) override;
-    ShapeKey shapeKey() const override;
+    ShapeKey shapeKey() const override { return {{size.x, size.y, size.z}}; }
     Vector3 shapeOrigin(Vector3) const override { return center; }
+    bool shapeIs(const ShapeKey& key, Vector3 origin) const override
+    {
+        return BoxCollider::shapeKey() == key && center == origin;
+    }
     float volume(Vector3 scale) const override;
 };
 

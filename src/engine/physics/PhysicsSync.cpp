@@ -45,7 +45,13 @@ void PhysicsWorld::sync()
         }
         b->applySettings();
     }
-    for (Collider* c : colliders_) placeCollider(c);
+    for (Collider* c : colliders_) {
+        // Most colliders are static scenery that never moves: told apart first, cheaply.
+        if (restsAsPlaced(*c))
+            c->placedStamp_ = syncStamp_;
+        else
+            placeCollider(c);
+    }
     for (Rigidbody* b : bodies_) {
         if (b->shapeDirty() || !b->inWorld())
             rebuildBody(b);
@@ -55,20 +61,19 @@ void PhysicsWorld::sync()
     }
 }
 
+bool PhysicsWorld::restsAsPlaced(const Collider& c) const
+{
+    // Unless a transform above the collider was set or a body came or went since it was
+    // last placed, its body, scale and pose are as they were. The shape's own fields are
+    // plain values and are compared always.
+    return c.object_ && !c.attached_ && !c.owner_ && c.placedBodies_ == bodiesVersion_ && c.shapeBuilt_ &&
+           c.placed_ == Collider::Placement{nullptr, c.isTrigger, false, true} &&
+           !changedSince(c.transform(), nullptr, c.placedStamp_) && c.shapeIs(c.builtKey_, c.placedOrigin_);
+}
+
 void PhysicsWorld::placeCollider(Collider* c)
 {
-    // Most colliders are static scenery that never moves: unless a transform above the
-    // collider was set or a body came or went since it was last placed, its body, scale and
-    // pose are as they were. The shape's own fields are plain values and are compared always.
     bool moved = changedSince(c->transform(), nullptr, c->placedStamp_);
-    // The usual case, told apart first: static scenery placed before, with nothing moved,
-    // no body come or gone and its shape's values as they were.
-    if (!moved && c->object_ && c->shapeBuilt_ && !c->attached_ && !c->owner_ && c->placedBodies_ == bodiesVersion_ &&
-        c->placed_ == Collider::Placement{nullptr, c->isTrigger, false, true} && c->shapeKey() == c->builtKey_ &&
-        c->shapeOrigin(c->builtScale_) == c->placedOrigin_) {
-        c->placedStamp_ = syncStamp_;
-        return;
-    }
     Rigidbody* body = c->attached_;
     // Without a body the path to check is the one just checked.
     if (c->placedBodies_ != bodiesVersion_ || (body ? changedSince(c->transform(), body->transform(), c->placedStamp_) : moved))
