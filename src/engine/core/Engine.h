@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeSlot.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -48,11 +49,15 @@ public:
     template <class T>
     T& module()
     {
+        std::size_t slot = TypeSlot<T>();
+        if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<T&>(*moduleSlots_[slot]);
         auto it = modules_.find(typeid(T));
         if (it == modules_.end()) {
             it = modules_.emplace(typeid(T), std::make_unique<T>()).first;
             moduleOrder_.push_back(it->second.get());
         }
+        if (moduleSlots_.size() <= slot) moduleSlots_.resize(slot + 1);
+        moduleSlots_[slot] = it->second.get();
         return static_cast<T&>(*it->second);
     }
 
@@ -75,6 +80,7 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
     std::vector<EngineModule*> moduleOrder_;
+    std::vector<EngineModule*> moduleSlots_;  // by TypeSlot, for the look-ups each frame
 
 public:
     // Declared last, so objects go first when the engine is torn down.

@@ -4,8 +4,6 @@
 // builder can wire references first), Start before the first update, OnDisable and OnDestroy.
 #include <cstdint>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -78,9 +76,10 @@ public:
     // an object activated, re-parented or destroyed. Game code asks every frame; the scene
     // seldom changes.
     template <class Fill>
-    const std::vector<void*>& lookup(std::type_index type, Fill fill)
+    const std::vector<void*>& lookup(std::size_t typeSlot, Fill fill)
     {
-        Lookup& found = lookups_[type];
+        if (lookups_.size() <= typeSlot) lookups_.resize(typeSlot + 1);
+        Lookup& found = lookups_[typeSlot];
         if (found.version != version_) {
             found.items.clear();
             fill(found.items);
@@ -117,7 +116,7 @@ private:
         std::uint64_t version = 0;
         std::vector<void*> items;
     };
-    std::unordered_map<std::type_index, Lookup> lookups_;
+    std::vector<Lookup> lookups_;  // by TypeSlot of the type looked up
     std::uint64_t version_ = 1;
     bool hasDestroyed_ = false;
     int buildDepth_ = 0;
