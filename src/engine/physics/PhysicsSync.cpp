@@ -46,8 +46,9 @@ void PhysicsWorld::sync()
         b->applySettings();
     }
     for (Collider* c : colliders_) {
-        // Most colliders are static scenery that never moves: told apart first, cheaply.
-        if (restsAsPlaced(*c))
+        // Most colliders are static scenery that never moves, the rest mostly ride on their
+        // body as they did: both told apart first, cheaply.
+        if (restsAsPlaced(*c) || ridesAsPlaced(*c))
             c->placedStamp_ = syncStamp_;
         else
             placeCollider(c);
@@ -69,6 +70,19 @@ bool PhysicsWorld::restsAsPlaced(const Collider& c) const
     return c.object_ && !c.attached_ && !c.owner_ && c.placedBodies_ == bodiesVersion_ && c.shapeBuilt_ &&
            c.placed_ == Collider::Placement{nullptr, c.isTrigger, false, true} &&
            !changedSince(c.transform(), nullptr, c.placedStamp_) && c.shapeIs(c.builtKey_, c.placedOrigin_);
+}
+
+bool PhysicsWorld::ridesAsPlaced(const Collider& c) const
+{
+    // A part of its body, in the same place on it: the body's own moves do not move it on
+    // the body, only its scale might have changed with them.
+    const Rigidbody* body = c.attached_;
+    if (!body || c.owner_ != body || c.object_ || !c.shapeBuilt_ || !c.shape_ || c.isTrigger ||
+        c.placedBodies_ != bodiesVersion_ || changedSince(c.transform(), body->transform(), c.placedStamp_) ||
+        !c.canJoinBody())
+        return false;
+    Vector3 scale = changedSince(body->transform(), nullptr, c.placedStamp_) ? c.transform()->lossyScale() : c.builtScale_;
+    return scale == c.builtScale_ && c.shapeKey() == c.builtKey_;
 }
 
 void PhysicsWorld::placeCollider(Collider* c)

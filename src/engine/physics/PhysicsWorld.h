@@ -69,6 +69,7 @@ private:
 
     Rigidbody* findBody(Collider* c) const;
     bool restsAsPlaced(const Collider& c) const;
+    bool ridesAsPlaced(const Collider& c) const;
     void placeCollider(Collider* c);
     void addStandalone(Collider* c);
     void removeStandalone(Collider* c);

@@ -201,6 +201,15 @@ TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
              body->isKinematic = true;
          },
          {0, 5, 0}, {2, 5, 0}, true},
+        {"its body grows",
+         [](GameObject* holder, GameObject*) {
+             auto* body = holder->AddComponent<Rigidbody>();
+             body->isKinematic = true;
+             Physics::RaycastAll({0, 5, 0}, Vector3::down(), 10);
+             Step();
+             holder->transform()->SetLocalScale({4, 1, 4});
+         },
+         {1.5f, 5, 0}, {2.5f, 5, 0}, true},
         {"it moves on its body",
          [](GameObject* holder, GameObject* box) {
              auto* body = holder->AddComponent<Rigidbody>();
