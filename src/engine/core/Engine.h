@@ -78,9 +78,9 @@ private:
     // A plain pointer: while an engine is being torn down, Get() must still reach it.
     static inline Engine* current_ = nullptr;
 
+    std::vector<EngineModule*> moduleSlots_;  // by TypeSlot, for the look-ups each frame
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
     std::vector<EngineModule*> moduleOrder_;
-    std::vector<EngineModule*> moduleSlots_;  // by TypeSlot, for the look-ups each frame
 
 public:
     // Declared last, so objects go first when the engine is torn down.

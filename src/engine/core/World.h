@@ -3,6 +3,7 @@
 // object becomes active (deferred while a scene or template is being built, so that the
 // builder can wire references first), Start before the first update, OnDisable and OnDestroy.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -116,7 +117,7 @@ private:
         std::uint64_t version = 0;
         std::vector<void*> items;
     };
-    std::vector<Lookup> lookups_;  // by TypeSlot of the type looked up
+    std::deque<Lookup> lookups_;  // by TypeSlot; grows at its end, so found lists stay put
     std::uint64_t version_ = 1;
     bool hasDestroyed_ = false;
     int buildDepth_ = 0;
