@@ -36,7 +36,8 @@ public:
 
     // Brings Bullet in line with the components and transforms.
     void sync();
-    std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
+    std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers,
+                                       const Rigidbody* ignoredBody = nullptr);
 
     // Counts for tests and diagnostics.
     int bulletObjectCount() const;

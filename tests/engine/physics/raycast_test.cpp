@@ -70,6 +70,15 @@ TEST(Raycast, HitsTheBodysOwnPartsWithTheirBody)
     EXPECT_EQ(hits[0].rigidbody(), bike);
     EXPECT_NEAR(hits[0].distance, 1.4f, 1e-3f);  // top of the wheel
     EXPECT_EQ(Tags({hits.begin() + 1, hits.end()}), (std::vector<std::string>{"Road", "Terrain"}));
+
+    // Ignoring the body leaves exactly the rest, at the same distances; another body is still seen.
+    auto past_bike = Physics::RaycastAll({0, 2, 0.7f}, Vector3::down(), 2.5f, QueryTriggerInteraction::UseGlobal, bike);
+    ASSERT_EQ(Tags(past_bike), (std::vector<std::string>{"Road", "Terrain"}));
+    EXPECT_EQ(past_bike[0].distance, hits[1].distance);
+    EXPECT_EQ(past_bike[1].distance, hits[2].distance);
+    Rigidbody* other = MakeBike({0, 0, 20});
+    EXPECT_EQ(Physics::RaycastAll({0, 2, 0.7f}, Vector3::down(), 2.5f, QueryTriggerInteraction::UseGlobal, other).size(),
+              3u);
 }
 
 TEST(Raycast, TriggersFollowTheFlagAndTheGlobalSetting)
