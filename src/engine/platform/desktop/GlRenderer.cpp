@@ -62,17 +62,18 @@ bool GlRenderer::init(std::string& error, bool softwareRaster)
     // up the rest, instead of waiting for the whole frame. Fewer triangles a batch cost more
     // in hand-overs than they gain.
     flushEvery_ = softwareRaster ? 4000 : 0;
-    for (int lights = 0; lights <= MaxLocalLights; ++lights)
-        for (int reflections = 0; reflections < 2; ++reflections) {
-            std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n" + (reflections ? "#define SKY_REFLECTIONS\n" : "");
-            if (!litProgram(lights, reflections).build(shaders::litVertex, shaders::litFragment, error, defines)) return false;
-        }
     for (int lights = 0; lights <= MaxLocalLights; ++lights) {
         const std::string count = "#define LIGHT_COUNT " + std::to_string(lights) + "\n";
-        if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error, count) ||
-            !matte_[static_cast<size_t>(lights)].build(shaders::matteVertex, shaders::matteFragment, error,
-                                                       count + "#define SKY_REFLECTIONS\n"))
-            return false;
+        for (bool textured : {false, true}) {
+            const std::string defines = count + (textured ? "#define TEXTURED\n" : "");
+            for (bool reflections : {false, true})
+                if (!litProgram(lights, reflections, textured)
+                         .build(shaders::litVertex, shaders::litFragment, error, defines + (reflections ? "#define SKY_REFLECTIONS\n" : "")))
+                    return false;
+            if (!matteProgram(lights, textured).build(shaders::matteVertex, shaders::matteFragment, error, defines + "#define SKY_REFLECTIONS\n"))
+                return false;
+        }
+        if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error, count)) return false;
     }
     if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error)) return false;
     if (!spriteProgram(0, false, 0, false, &error)) return false;
@@ -167,9 +168,10 @@ void GlRenderer::setSceneUniforms(GlProgram& p, Camera& camera)
     p.set("uSkyHorizon", rgb(horizon, exposure));
     p.set("uSkyGround", rgb(ground, exposure));
     int fogMode = RenderSettings::fog() ? (RenderSettings::fogMode() == FogMode::Exponential ? 1 : 2) : 0;
+    const float density = RenderSettings::fogDensity();
     p.set("uFogMode", fogMode);
     p.set("uFogColor", rgb(RenderSettings::fogColor()));
-    p.set("uFogDensity", RenderSettings::fogDensity());
+    p.set2("uFogFalloff", fogMode == 1 ? density : 0.0f, fogMode == 2 ? density * density : 0.0f);
 }
 
 void GlRenderer::drawSky(Camera& camera, const Matrix4x4& viewProj)
@@ -184,7 +186,8 @@ void GlRenderer::drawSky(Camera& camera, const Matrix4x4& viewProj)
     setSceneUniforms(sky_, camera);
     sky_.set("uInvViewProj", viewProj.inverse());
     auto sky = RenderSettings::skybox();
-    sky_.set("uSunSize", (sky ? sky->GetFloat("_SunSize", 0.04f) : 0.04f));
+    const float sunSize = sky ? sky->GetFloat("_SunSize", 0.04f) : 0.04f;
+    sky_.set2("uSunEdge", std::cos(sunSize), std::cos(sunSize * 0.7f));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -388,9 +391,10 @@ void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
     // would add under one percent. Highlights up to this smoothness are broad enough to
     // follow from the corners of a triangle.
     constexpr float matteUpTo = 0.3f;
-    GlProgram* wanted = m->vertexLit && !m->mainTexture              ? &vertexLit_[static_cast<size_t>(count)]
-                        : m->metallic() <= 0 && smoothness <= matteUpTo ? &matte_[static_cast<size_t>(count)]
-                                                                         : &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
+    const bool textured = m->mainTexture != nullptr;
+    GlProgram* wanted = m->vertexLit && !textured                    ? &vertexLit_[static_cast<size_t>(count)]
+                        : m->metallic() <= 0 && smoothness <= matteUpTo ? &matteProgram(count, textured)
+                                                                         : &litProgram(count, smoothness > 0.1f || m->metallic() > 0, textured);
     if (state.program != wanted) {
         state.program = wanted;
         wanted->use();
@@ -410,7 +414,6 @@ void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
         p.set("uShininess", shininess);
         p.set("uSpecNorm", (shininess + 8.0f) / 25.0f);
         p.set("uEmission", m->emissive ? rgb(m->emissionColor) : Vector3::zero());
-        p.set("uHasTexture", m->mainTexture ? 1 : 0);
         if (m->mainTexture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture(m->mainTexture));
@@ -661,7 +664,10 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
             p.set("uRadius", radius);
             p.set("uFillAmount", s.fillAmount);
             p.set("uFillOrigin", s.fillOrigin);
-            p.set("uClockwise", s.clockwise ? 1 : 0);
+            // Bottom, right, top, left: once here rather than an arctangent a pixel.
+            const float startAngles[] = {-Mathf::PI / 2, 0, Mathf::PI / 2};
+            const float start = s.fillOrigin >= 0 && s.fillOrigin <= 2 ? startAngles[s.fillOrigin] : Mathf::PI;
+            p.set2("uRadialStart", start, s.clockwise ? -1.0f : 1.0f);
         } else {
             use(spriteProgram(2, false, 0, false));
             glBindTexture(GL_TEXTURE_2D, fontTexture(*range.font));
