@@ -18,6 +18,7 @@
 #include "engine/render/Overlay2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkyDome.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
 
@@ -49,6 +50,9 @@ GlRenderer::~GlRenderer()
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [id, t] : fonts_) glDeleteTextures(1, &t);
     glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyVbo_);
+    glDeleteBuffers(1, &skyEbo_);
     releaseSceneTarget();
     for (const SpriteStream& st : streams_) {
         glDeleteVertexArrays(1, &st.vao);
@@ -75,7 +79,9 @@ bool GlRenderer::init(std::string& error, bool softwareRaster)
         }
         if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error, count)) return false;
     }
-    if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error)) return false;
+    if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error) || !sun_.build(shaders::sunVertex, shaders::sunFragment, error))
+        return false;
+    uploadSkyDome();
     if (!spriteProgram(0, false, 0, false, &error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     regular_ = Font::Default(false);
@@ -184,14 +190,45 @@ void GlRenderer::drawSky(Camera& camera, const Matrix4x4& viewProj)
     glDisable(GL_CULL_FACE);
     sky_.use();
     setSceneUniforms(sky_, camera);
-    sky_.set("uInvViewProj", viewProj.inverse());
-    auto sky = RenderSettings::skybox();
-    const float sunSize = sky ? sky->GetFloat("_SunSize", 0.04f) : 0.04f;
-    sky_.set2("uSunEdge", std::cos(sunSize), std::cos(sunSize * 0.7f));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    sky_.set("uViewProj", viewProj);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
+    Light* sun = Light::sun();
+    if (sun && sun->intensity > 0 && (sun->color.r > 0 || sun->color.g > 0 || sun->color.b > 0)) {
+        sun_.use();
+        setSceneUniforms(sun_, camera);
+        sun_.set("uViewProj", viewProj);
+        auto sky = RenderSettings::skybox();
+        const float sunSize = sky ? sky->GetFloat("_SunSize", 0.04f) : 0.04f;
+        sun_.set2("uSunEdge", std::cos(sunSize), std::cos(sunSize * 0.7f));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        ++stats_.drawCalls;
+        glDisable(GL_BLEND);
+    }
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::uploadSkyDome()
+{
+    // The gradient's powers, as in the sky's shader.
+    const SkyDome dome = BuildSkyDome(0.55f, 0.35f);
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyEbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.directions.size() * sizeof(Vector3)), dome.directions.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.triangles.size() * sizeof(std::uint32_t)), dome.triangles.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    glBindVertexArray(0);
+    skyIndexCount_ = static_cast<GLsizei>(dome.triangles.size());
 }
 
 GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<Mesh>& mesh)

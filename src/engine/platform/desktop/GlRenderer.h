@@ -87,6 +87,7 @@ private:
     };
 
     void drawSky(Camera& camera, const Matrix4x4& viewProj);
+    void uploadSkyDome();
     void drawMeshes(Camera& camera, const Matrix4x4& viewProj);
     // Every mesh in view at its level of detail, opaque ones near to far, translucent far to near.
     void gatherVisible(Camera& camera, const Matrix4x4& viewProj);
@@ -128,7 +129,9 @@ private:
     // with or without a texture.
     std::array<GlProgram, 2 * (MaxLocalLights + 1)> matte_;
     GlProgram& matteProgram(int lights, bool textured) { return matte_[static_cast<size_t>(lights * 2 + (textured ? 1 : 0))]; }
-    GlProgram sky_;
+    GlProgram sky_, sun_;
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
+    GLsizei skyIndexCount_ = 0;
     std::array<std::unique_ptr<GlProgram>, 64> sprites_;
     GLuint emptyVao_ = 0;
     struct SpriteStream {

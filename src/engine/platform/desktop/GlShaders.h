@@ -231,37 +231,70 @@ void main() {
 }
 )";
 
+// The sky's dome (see SkyDome.h): each corner's colour from its direction, the fog laid over
+// the horizon, and the dome pushed to the far plane behind everything.
+#define KV_FAR_SKY_POSITION                                                                \
+    "uniform mat4 uViewProj;\n"                                                            \
+    "uniform vec3 uCameraPos;\n"                                                           \
+    "vec4 farSky(vec3 dir) {\n"                                                            \
+    "    vec4 p = uViewProj * vec4(uCameraPos + dir, 1.0);\n"                              \
+    "    return vec4(p.xy, 0.9999 * p.w, p.w);\n"                                          \
+    "}\n"
+
+#define KV_HORIZON_FOG                                                                     \
+    "uniform int uFogMode;\n"                                                              \
+    "uniform vec3 uFogColor;\n"                                                            \
+    "// Fogged ground meets a fogged horizon instead of a hard line.\n"                    \
+    "float horizonClear(vec3 dir) { return uFogMode != 0 ? smoothstep(-0.02, 0.22, dir.y) : 1.0; }\n"
+
 inline const char* skyVertex = R"(
-uniform mat4 uInvViewProj;
-// The point on the far plane behind each pixel, before the divide: it changes linearly across
-// the screen, so the corners' values interpolate to exactly what each pixel would work out.
-out vec4 vFar;
+layout(location = 0) in vec3 aDir;
+out vec3 vColor;
+)" KV_SKY_FUNCTION KV_FAR_SKY_POSITION KV_HORIZON_FOG R"(
 void main() {
-    // One triangle covering the screen, from the vertex index alone.
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
-    gl_Position = vec4(p, 0.9999, 1.0);
+    vColor = mix(uFogColor, skyColor(aDir), horizonClear(aDir));
+    gl_Position = farSky(aDir);
 }
 )";
 
 inline const char* skyFragment = R"(
-in vec4 vFar;
+in vec3 vColor;
 out vec4 fragColor;
-uniform vec3 uCameraPos;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+// The sun's disc and glow, added over the dome on a square about the sun only, 60 degrees
+// across: past 30 degrees from the sun the glow adds under a thousandth.
+inline const char* sunVertex = R"(
+uniform vec3 uSunDir;
+out vec3 vDir;
+)" KV_FAR_SKY_POSITION R"(
+void main() {
+    vec3 toSun = -uSunDir;
+    vec3 side = normalize(cross(abs(toSun.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), toSun));
+    vec3 up = cross(toSun, side);
+    // tan(30 degrees): the square's inner circle.
+    vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 0.57735 : -0.57735, gl_VertexID >= 2 ? 0.57735 : -0.57735);
+    vDir = toSun + side * corner.x + up * corner.y;
+    gl_Position = farSky(vDir);
+}
+)";
+
+inline const char* sunFragment = R"(
+in vec3 vDir;
+out vec4 fragColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec2 uSunEdge;  // cosines of the sun's outer and inner radius, worked out once a frame
-uniform int uFogMode;
-uniform vec3 uFogColor;
-)" KV_SKY_FUNCTION R"(
+)" KV_HORIZON_FOG R"(
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
-    vec3 c = skyColor(dir);
+    vec3 dir = normalize(vDir);
     float s = dot(dir, -uSunDir);
     float disc = smoothstep(uSunEdge.x, uSunEdge.y, s);
-    c += uSunColor * (disc * 2.0 + pow(max(s, 0.0), 64.0) * 0.25);
-    // Fogged ground meets a fogged horizon instead of a hard line.
-    if (uFogMode != 0) c = mix(uFogColor, c, smoothstep(-0.02, 0.22, dir.y));
+    // Fogged with the dome beneath it: mix(fog, sky + sun, k) is the dome's mix plus k sun.
+    vec3 c = uSunColor * (disc * 2.0 + pow(max(s, 0.0), 64.0) * 0.25) * horizonClear(dir);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -341,5 +374,7 @@ void main() {
 #undef KV_SKY_FUNCTION
 #undef KV_FOG_FUNCTION
 #undef KV_MATTE_PREMIXED
+#undef KV_FAR_SKY_POSITION
+#undef KV_HORIZON_FOG
 
 }  // namespace kv::shaders
