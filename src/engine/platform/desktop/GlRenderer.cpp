@@ -371,19 +371,24 @@ void GlRenderer::gatherVisible(Camera& camera, const Matrix4x4& viewProj)
         for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
             // The parts of a big mesh out of view or in the fog are left out too.
             float nearest = INFINITY;
+            // Lamps are picked for the parts drawn: a floodlight at one end of the road
+            // would otherwise cost every pixel of the road its per-pixel lamp.
+            Bounds drawn{Vector3::one() * INFINITY, Vector3::one() * -INFINITY};
             CollectRuns(g.clusters, g.firstCluster[static_cast<size_t>(s)], g.firstCluster[static_cast<size_t>(s) + 1],
                         [&](const MeshCluster& c) {
                             Bounds part = whole ? world : TransformBounds(c.bounds, model);
                             float d = DistanceToBounds(eye, part);
                             if (!whole && (d > hidden || !frustum.Intersects(part))) return false;
                             nearest = std::min(nearest, d);
+                            drawn = {Vector3{std::min(drawn.min.x, part.min.x), std::min(drawn.min.y, part.min.y), std::min(drawn.min.z, part.min.z)},
+                                     Vector3{std::max(drawn.max.x, part.max.x), std::max(drawn.max.y, part.max.y), std::max(drawn.max.z, part.max.z)}};
                             return true;
                         },
                         submeshRuns_);
             if (submeshRuns_.empty()) continue;
             const Material* m = r->materialFor(s);
             if (!m) m = &fallback;
-            DrawItem item{r, &g, model, world, m, nearest, static_cast<std::uint32_t>(runs_.size()),
+            DrawItem item{r, &g, model, drawn, m, nearest, static_cast<std::uint32_t>(runs_.size()),
                           static_cast<std::uint32_t>(submeshRuns_.size())};
             runs_.insert(runs_.end(), submeshRuns_.begin(), submeshRuns_.end());
             if (m->transparent()) {
@@ -420,7 +425,7 @@ void GlRenderer::prepareLitPrograms(Camera& camera, const Matrix4x4& viewProj)
 void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
 {
     const Material* m = it.material;
-    const std::vector<const LocalLight*>& reaching = lights_.reaching(it.world, MaxLocalLights);
+    const std::vector<const LocalLight*>& reaching = lights_.reaching(it.drawn, MaxLocalLights);
     int count = static_cast<int>(reaching.size());
     float smoothness = std::clamp(m->smoothness(), 0.0f, 1.0f);
     // Software GL runs both sides of a branch, so what a surface lacks is compiled out:

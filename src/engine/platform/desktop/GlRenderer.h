@@ -75,7 +75,7 @@ private:
         MeshRenderer* renderer;
         GpuMesh* gpu;
         Matrix4x4 model;
-        Bounds world;
+        Bounds drawn;  // of the parts in view, which the lamps must reach
         const Material* material;
         float distance;  // sorting key: to the nearest part in view (opaque), to the centre (translucent)
         std::uint32_t firstRun, runCount;
