@@ -14,6 +14,7 @@ inline void Boot_game(const std::filesystem::path& data_dir)
     kv::Engine::Reset();
     kv::Log::SetEcho(false);
     kv::Application::SetPersistentDataPath(data_dir.string());
+    kv::Application::SetPresentationOff(true);
     Register_game_scenes();
     kv::Engine::Get().LoadSceneNow("Boot");
     kv::Engine::Get().Tick(1 / 60.0f);

@@ -33,7 +33,7 @@ def build(source, build_dir):
     env = dict(os.environ, CCACHE_BASEDIR="/work", CCACHE_DIR=os.environ.get("CCACHE_DIR", "/work/.ccache"))
     launcher = ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"] if shutil.which("ccache") else []
     run(["cmake", "-S", str(source), "-B", str(build_dir), "-DCMAKE_BUILD_TYPE=Release", *launcher], env=env)
-    targets = ["korvane", "race_bench", "bike_physics_bench", "track_load_bench", "boot_bench", "window_race_bench"]
+    targets = ["korvane", "race_bench", "bike_physics_bench", "track_load_bench", "boot_bench", "replay_bench", "window_race_bench"]
     run(["cmake", "--build", str(build_dir), "-j6", "--target", *targets], env=env)
 
 
@@ -94,6 +94,7 @@ def figures(build_dir, core, scratch, window, name):
     f["bike"] = bench(build_dir, core, "bike_physics_bench", "BM_BikeFrame$")[0]["sim_s_per_wall_s"]
     loads = bench(build_dir, core, "track_load_bench", "BM_TrackLoad")
     f["load"] = max(b["cpu_time"] for b in loads)  # ms, the slowest track
+    f["replay"] = bench(build_dir, core, "replay_bench", "BM_ReplayThreeLaps/50")[0]["cpu_time"]  # ms
     save = bench(build_dir, core, "boot_bench", "BM_SaveAndLoadPlayerRecord")[0]
     f["save_cpu"], f["save_wall"] = save["cpu_time"], save["real_time"]  # µs
     if window:
@@ -133,6 +134,7 @@ def main():
             ("frames", "race frames alone, sim s per CPU s", True),
             ("bike", "bike on the test ground, sim s per CPU s", True),
             ("load", "track load, slowest track, CPU ms", False),
+            ("replay", "replay of a three-lap race, boot included, CPU ms", False),
             ("save_cpu", "save + load of the player record, CPU µs", False),
             ("save_wall", "save + load of the player record, wall µs", False),
             ("fps720", "race in a window 1280x720, fps", True),

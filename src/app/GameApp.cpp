@@ -11,6 +11,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Record.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderSettings.h"
 #include "game/Game_manager.h"
 #include "game/Race_score.h"
@@ -42,8 +43,10 @@ constexpr float Online_frame_seconds = 1.0f / 240.0f;
 GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
 GameApp::~GameApp()
 {
+    if (replay_dir_.empty()) return;
     std::error_code ignored;
-    if (!replay_dir_.empty()) std::filesystem::remove_all(replay_dir_, ignored);
+    std::filesystem::remove_all(replay_dir_, ignored);
+    kv::Files::SetFlushToDisk(true);
 }
 
 int GameApp::Run(kv::Platform& platform)
@@ -61,6 +64,8 @@ int GameApp::Start(kv::Platform& platform)
     if (!options_.replayFile.empty() && options_.dataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "korvane_replay_XXXXXX").string();
         if (::mkdtemp(pattern.data())) replay_dir_ = options_.dataDir = pattern;
+        // Gone when the replay ends: nothing written there needs to reach the disk.
+        if (!replay_dir_.empty()) kv::Files::SetFlushToDisk(false);
     }
     std::string dataDir = options_.dataDir.empty() ? Default_data_dir() : options_.dataDir;
     if (!kv::Files::CreateDirectories(dataDir)) {
@@ -72,6 +77,8 @@ int GameApp::Start(kv::Platform& platform)
     Register_game_scenes();
     kv::Random::InitState(options_.seed);
     kv::RenderSettings::SetRenderScale(options_.renderScale);
+    // Without a window nothing is seen or heard.
+    kv::Application::SetPresentationOff(dynamic_cast<kv::HeadlessPlatform*>(&platform) != nullptr);
     Run_options::Get().Autopilot = options_.autopilot;
     // A demo run without a length ends when its race does; online, also after its script.
     const bool open_ended = options_.autopilot && !options_.seconds && !options_.frames;

@@ -8,6 +8,7 @@
 #include "controls/Digital_buttons.h"
 #include "controls/Slider_script.h"
 #include "controls/Turning_slider_script.h"
+#include "engine/core/Application.h"
 #include "engine/core/FindNeighbour.h"
 #include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
@@ -132,8 +133,10 @@ void Bike_turning::Turn(float dt)
     if (speed > 3) turning_vector.y += z > 0 ? -std::fabs(z) * dt : std::fabs(z) * dt;
 }
 
+// The camera leans with the bike.
 void Bike_turning::Update()
 {
+    if (kv::Application::presentationOff()) return;
     const float z = turning_vector.z;
     if (z > 0) cameraRotContainer = kv::Quaternion::Euler(z / -20, z / -10, 0);
     if (z < 0) cameraRotContainer = kv::Quaternion::Euler(z / 20, z / -10, 0);

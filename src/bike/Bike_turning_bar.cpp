@@ -2,6 +2,7 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
+#include "engine/core/Application.h"
 #include "engine/core/FindNeighbour.h"
 #include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
@@ -27,6 +28,7 @@ void Bike_turning_bar::Find_bike()
 
 void Bike_turning_bar::Update()
 {
+    if (kv::Application::presentationOff()) return;
     Find_bike();
     if (!accelaration || !bike_turning) return;
     float lean = bike_turning->turning_vector.z;

@@ -5,6 +5,7 @@
 #include "bike/Check_road.h"
 #include "bike/Rev_gauge.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/math/Mathf.h"
@@ -38,6 +39,7 @@ void Motorcycle_sounds::Start()
 
 void Motorcycle_sounds::Update()
 {
+    if (kv::Application::presentationOff()) return;
     if (acceleration && wheelSkid) {
         if (acceleration->Wheel_is_slipping) {
             if (!wheelSkid->isPlaying()) wheelSkid->Play();

@@ -1,11 +1,13 @@
 #include "bike/TurningSignScript.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
 
 void TurningSignScript::Update()
 {
+    if (kv::Application::presentationOff()) return;
     timer += kv::Time::deltaTime();
     // Each step overrides the one before, so the last threshold passed wins.
     const char* shown = nullptr;

@@ -17,7 +17,10 @@ void ChangeSkybox::Start()
     Apply_look();
 }
 
-void ChangeSkybox::Update() { Apply_look(); }
+void ChangeSkybox::Update()
+{
+    if (!kv::Application::presentationOff()) Apply_look();
+}
 
 void ChangeSkybox::Apply_look()
 {

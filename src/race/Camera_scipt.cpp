@@ -4,6 +4,7 @@
 
 #include "bike/Accelaration.h"
 #include "bike/Bike_turning.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
 #include "engine/core/Random.h"
@@ -136,7 +137,7 @@ void Camera_scipt::Update()
 // After the bike has moved this frame: the resting place follows it, the shake rides on top.
 void Camera_scipt::LateUpdate()
 {
-    if (!accelaration || !Motorcycle) return;
+    if (!accelaration || !Motorcycle || kv::Application::presentationOff()) return;
     const float dt = kv::Time::deltaTime();
     float yaw = 0;
     if (Ground_yaw(Motorcycle->transform(), yaw))

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bike/Accelaration.h"
+#include "engine/core/Application.h"
 #include "engine/core/FindNeighbour.h"
 #include "engine/core/FindObjectOfType.h"
 #include "engine/core/Inspector.h"
@@ -43,15 +44,15 @@ void Cauge_scipt::Awake()
     game_manager = kv::FindObjectOfType<Game_manager>();
     bike_network = Motorcycle ? Motorcycle->GetComponent<Bike_network>() : nullptr;
     if (!bike_network) bike_network = kv::FindObjectOfType<Bike_network>();
+    road_ = Motorcycle ? Motorcycle->GetComponent<Check_road>() : nullptr;
+    body_ = Motorcycle ? Motorcycle->GetComponent<kv::Rigidbody>() : nullptr;
 }
 
 float Cauge_scipt::Shown_speed() const
 {
     // A tumbling bike is no longer driven, so the drive's speed stands still; the body's
     // own speed is what the rider sees slowing down.
-    auto* road = Motorcycle ? Motorcycle->GetComponent<Check_road>() : nullptr;
-    auto* body = Motorcycle ? Motorcycle->GetComponent<kv::Rigidbody>() : nullptr;
-    if (road && body && road->Loading_continuepoint) return body->velocity().magnitude() * 3.6f;  // m/s to km/h
+    if (road_ && body_ && road_->Loading_continuepoint) return body_->velocity().magnitude() * 3.6f;  // m/s to km/h
     return accelearation->Current_speed;
 }
 
@@ -81,8 +82,16 @@ void Cauge_scipt::Update()
     // Never below idle; while the wheel spins, the revs the rider asked for.
     Gauge_rpm = std::max(accelearation->Current_engine_rpm, 1000.0f);
     if (accelearation->Wheel_is_slipping) Gauge_rpm = accelearation->Target_engine_rpm;
-    const float g = Gauge_rpm;
+    if (!kv::Application::presentationOff()) Show_dials();
+    Set(Rpm, std::to_string(kv::Mathf::RoundToInt(Gauge_rpm)));
+    if (accelearation->Timer_enabled) Set(timer, Race_time_text(accelearation->Clock - Total_time));
+    // The shift light also makes the shift in automatic mode.
+    if (accelearation->Gear_light) Flash_gear_light();
+}
 
+void Cauge_scipt::Show_dials()
+{
+    const float g = Gauge_rpm;
     if (Rpm_indicator && !Flash_cycle) {
         // Later bands win where they overlap; exactly 10000 falls in none and keeps its colour.
         if (g > 0 && g < 8000) Rpm_indicator->color = Band_green;
@@ -91,7 +100,6 @@ void Cauge_scipt::Update()
     }
     if (Rpm_indicator) Rpm_indicator->SetFillAmount(g / accelearation->Max_rpm);
     if (g > accelearation->Max_rpm - 100 && !Flash_cycle) Flash_gauge();
-    Set(Rpm, std::to_string(kv::Mathf::RoundToInt(g)));
 
     if (Throttle) {
         if (accelearation->Brakes_enabled) {
@@ -105,9 +113,6 @@ void Cauge_scipt::Update()
             Throttle->SetFillAmount(accelearation->Target_engine_rpm / accelearation->Max_rpm);
         }
     }
-
-    if (accelearation->Timer_enabled) Set(timer, Race_time_text(accelearation->Clock - Total_time));
-    if (accelearation->Gear_light) Flash_gear_light();
 }
 
 void Cauge_scipt::Save_lap_time()

@@ -15,11 +15,13 @@
 namespace kv {
 class Image;
 class InputField;
+class Rigidbody;
 class Text;
 class TextMesh;
 }  // namespace kv
 class Accelaration;
 class Bike_network;
+class Check_road;
 class Game_manager;
 
 class Cauge_scipt : public kv::Component, public Rev_gauge, public kv::sdk::EventReceiver {
@@ -93,8 +95,13 @@ public:
     void Inspect(kv::Inspector& in) override;
 
 private:
+    Check_road* road_ = nullptr;
+    kv::Rigidbody* body_ = nullptr;
+
     // km/h shown on the dial.
     float Shown_speed() const;
+    // The rev dial's fill and colours and the throttle arc: pictures only.
+    void Show_dials();
     kv::Coroutine Gauge_flash();
     kv::Coroutine Gear_light_flash();
     kv::Coroutine ConfirmWinner();

@@ -162,7 +162,8 @@ void Ghost_recorder::Update()
             target_set_ = true;
         }
     }
-    if (Ghost_data_available && Ghost_instantiated && Ghost_bike && target_set_) {
+    // The ghost bike only ever shows: nothing in the race touches it.
+    if (Ghost_data_available && Ghost_instantiated && Ghost_bike && target_set_ && !kv::Application::presentationOff()) {
         t += kv::Time::deltaTime();
         float f = std::clamp(Frequency > 0 ? t / Frequency : 1.0f, 0.0f, 1.0f);
         Ghost_bike->transform()->SetPosition(kv::Vector3::Lerp(startPosition, target, f));

@@ -5,9 +5,9 @@
 namespace Log_compression {
 
 namespace {
-// Level 19 packs a race's log under 2 % smaller but takes about eight times as long, once
-// per race and once per replay the server checks.
-constexpr int Level = 15;
+// Once per race, at the finish. Level 15 packs a race's log 3-7 % smaller but takes four
+// times as long; level 3 a third of the time again, for logs 10 % larger.
+constexpr int Level = 9;
 }  // namespace
 
 kv::Files::Bytes Compress(const kv::Files::Bytes& plain)

@@ -36,7 +36,8 @@ void Race_input_recorder::Start()
     Log.Fixed_step = kv::Time::fixedDeltaTime();
     // The replay gives the green itself, on the logged step: the lights fall due on a frame,
     // and frames of another rate fall between other steps.
-    if (Race_replay::Get().Log && accelaration) accelaration->Start_held = true;
+    replay_ = &Race_replay::Get();
+    if (replay_->Log && accelaration) accelaration->Start_held = true;
 }
 
 std::string Race_input_recorder::Input_file_path() const
@@ -62,7 +63,7 @@ void Race_input_recorder::Apply(const Input_step& step)
     if (steering_slider) steering_slider->SetValue(step.Steering);
     if (slider_script) slider_script->Wheelie_enabled = step.Wheelie;
     if (digital_buttons) {
-        digital_buttons->Digital_throttle_brake_enabled = Race_replay::Get().Log->Digital_brake;
+        digital_buttons->Digital_throttle_brake_enabled = replay_->Log->Digital_brake;
         digital_buttons->brake_button_down = step.Brake;
     }
     accelaration->Selected_gear = step.Gear;
@@ -83,7 +84,7 @@ void Race_input_recorder::FixedUpdate()
     if (!accelaration || !checkpoint_system || Finished) return;
     // Online, the other rider's bike carries a disabled lap counter; neither is logged.
     if (!checkpoint_system->enabled() || (game_manager && game_manager->Multiplayer_game)) return;
-    Race_replay& replay = Race_replay::Get();
+    Race_replay& replay = *replay_;
     if (replay.Log) Replay_step(replay);
     else Snap_controls();
     ++steps_;
@@ -152,7 +153,7 @@ void Race_input_recorder::Finish()
     Finish_position = transform()->position();
     Finish_rotation = transform()->rotation();
     Log.Total_time = cauge_script ? cauge_script->Total_time : accelaration->Clock;
-    Race_replay& replay = Race_replay::Get();
+    Race_replay& replay = *replay_;
     if (replay.Log) {
         Decide(replay);
         return;

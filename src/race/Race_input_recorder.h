@@ -58,6 +58,8 @@ private:
     Game_manager* game_manager = nullptr;
     kv::Slider* throttle_slider = nullptr;
     kv::Slider* steering_slider = nullptr;
+    // Looked up once: the engine keeps it for as long as this bike lives.
+    Race_replay* replay_ = nullptr;
     Input_step before_green_;
     size_t replay_at_ = 0;
     int steps_ = 0;  // physics steps of this bike so far

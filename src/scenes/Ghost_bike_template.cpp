@@ -1,5 +1,6 @@
 #include "scenes/Ghost_bike_template.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -8,6 +9,8 @@
 kv::GameObject* Build_ghost_bike()
 {
     kv::GameObject* root = kv::GameObject::Create("Ghost_bike");
+    // Only ever seen: without a window the ghost rides as an empty object.
+    if (kv::Application::presentationOff()) return root;
     kv::GameObject* model = kv::GameObject::Create("Ghost_model", root->transform());
 
     // The real bike and rider, all in one pale see-through look: it never hides the road and

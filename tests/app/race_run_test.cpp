@@ -30,6 +30,11 @@ protected:
 
     nlohmann::json Run()
     {
+        HeadlessPlatform platform;
+        return Run(platform);
+    }
+    nlohmann::json Run(Platform& platform)
+    {
         Engine::Reset();
         Log::SetEcho(false);
         std::string report = (dir / "report.json").string();
@@ -37,7 +42,6 @@ protected:
         EXPECT_FALSE(CommandLine::Parse({"--headless", "--data-dir", dir.string(), "--scene", "Track_5", "--autopilot",
                                          "--report", report},
                                         options));
-        HeadlessPlatform platform;
         EXPECT_EQ(GameApp(options).Run(platform), 0);
         return nlohmann::json::parse(std::ifstream(report));
     }
@@ -83,4 +87,28 @@ TEST_F(Race_run, TheBotFinishesThreeLapsAndTheFilesAgreeWithTheResults)
     EXPECT_EQ(again["race"]["finished_laps"], 3);
     EXPECT_EQ(again["player"]["Track_played_counter"][4], 2);
     EXPECT_EQ(again["player"]["Coins"], 37000);
+}
+
+// A window on the same virtual clock: everything a player would see is worked out.
+struct Window_on_a_virtual_clock : Platform {
+    bool pumpEvents() override { return true; }
+    float nextFrameDelta() override { return 1.0f / 60.0f; }
+    void present() override {}
+    bool saveScreenshot(const std::string&) override { return false; }
+};
+
+TEST_F(Race_run, HeadlessTheBotRidesTheSameRaceAsInAWindow)
+{
+    auto headless = Run();
+    EXPECT_TRUE(Application::presentationOff());
+    const auto ghost = Files::Read((dir / "ghost_data_track_Track_5v8.dat").string());
+    const auto log = Files::Read((dir / "race_input_Track_5v8.dat").string());
+    SetUp();
+    Window_on_a_virtual_clock window;
+    auto shown = Run(window);
+    EXPECT_FALSE(Application::presentationOff());
+    ASSERT_TRUE(headless.contains("race"));
+    EXPECT_EQ(headless["race"], shown["race"]) << "laps, times, finish pose and respawns";
+    EXPECT_EQ(ghost, Files::Read((dir / "ghost_data_track_Track_5v8.dat").string()));
+    EXPECT_EQ(log, Files::Read((dir / "race_input_Track_5v8.dat").string()));
 }

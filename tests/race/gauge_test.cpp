@@ -159,3 +159,25 @@ TEST_F(Gauge, GearLightFlashesAndShiftsOnlyWithAutomaticGears)
         EXPECT_EQ(gauge->Gear_light_image->color, Color::black());
     }
 }
+
+// Headless runs read the gauge's texts and need its automatic shift; only the dials rest.
+TEST_F(Gauge, WithoutAWindowTheTextsAndTheShiftGoOnAndTheDialsRest)
+{
+    Show();
+    Application::SetPresentationOff(true);
+    const float fill = gauge->Rpm_indicator->fillAmount();
+    drive->Timer_enabled = true;
+    drive->Clock = 83.456f;
+    drive->Current_speed = 123.4f;
+    drive->Selected_gear = 2;
+    drive->Change_gear_up = true;
+    drive->Gear_light = true;
+    Revs(12000);
+    EXPECT_EQ(gauge->Rpm->text, "12000");
+    EXPECT_EQ(gauge->Speed_text->text, "123");
+    EXPECT_EQ(gauge->Gear_text->text, "2");
+    EXPECT_EQ(gauge->timer->text, "1:23.45");
+    EXPECT_EQ(drive->Selected_gear, 3) << "the shift light still shifts";
+    EXPECT_FLOAT_EQ(gauge->Rpm_indicator->fillAmount(), fill);
+    EXPECT_FALSE(gauge->Flash_cycle);
+}

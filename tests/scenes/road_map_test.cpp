@@ -61,23 +61,52 @@ TEST(Road_map, NearestIsTheClosestSampleOfAnyRoadNearOrFar)
         EXPECT_EQ(got.position, want.position) << c.x << ", " << c.z;
         EXPECT_EQ(got.half, want.half) << c.x << ", " << c.z;
         EXPECT_FLOAT_EQ(roads.Edge_distance(c.x, c.z), want.distance - want.half) << c.x << ", " << c.z;
-        // A hint near or far, right or wrong, changes nothing.
-        for (int hint : {got.sample, 0, static_cast<int>(all.size()) - 1, 9999}) {
-            Road_hit hinted = roads.Nearest(c.x, c.z, hint);
-            EXPECT_EQ(hinted.sample, got.sample) << c.x << ", " << c.z << " hint " << hint;
-            EXPECT_EQ(hinted.distance, got.distance) << c.x << ", " << c.z << " hint " << hint;
-        }
     }
     EXPECT_EQ(Road_map().Nearest(3, 4).distance, Road_hit().distance);  // no roads: nothing near
 }
 
-TEST(Road_map, ClearAroundWhenNoSampleIsWithinTheRadius)
+TEST(Road_map, ARowFindsWhatEachPointAloneWouldWithinReach)
 {
-    auto line = Centre_line::Sample({{0, 0, 0}, {200, 0, 0}, {200, 0, 150}, {0, 0, 150}}, true);
+    // Two roads crossing, one of them running along a row, and points off both ends of the
+    // roads; rows through the roads, grazing them at the reach and far off.
+    auto loop = Centre_line::Sample({{0, 0, 0}, {200, 3, 0}, {200, 0, 150}, {0, -2, 150}}, true);
+    auto side = Centre_line::Sample({{100, 1, -60}, {110, 4, 75}, {90, 2, 210}}, false);
     Road_map roads;
-    roads.Add(line, 6);
-    for (float radius : {5.0f, 40.0f, 300.0f})
-        for (Vector3 at : {Vector3{100, 0, 75}, Vector3{-60, 0, 20}, Vector3{-2000, 0, 5000}, Vector3{100, 0, 1}})
-            EXPECT_EQ(roads.Clear_around(at.x, at.z, radius), roads.Nearest(at.x, at.z).distance >= radius)
-                << at.x << ", " << at.z << " within " << radius;
+    roads.Add(loop, 6);
+    roads.Add(side, 4);
+    const float x0 = -83.5f, spacing = 4;
+    const int count = 100;
+    for (float reach : {5.0f, 40.0f, 300.0f}) {
+        for (float z : {-41.0f, -40.0f, -3.9f, 0.0f, 1.0f, 75.25f, 149.0f, 600.0f}) {
+            std::vector<Road_hit> row;
+            roads.Nearest_in_row(x0, spacing, count, z, reach, row);
+            ASSERT_EQ(row.size(), static_cast<size_t>(count));
+            for (int c = 0; c < count; ++c) {
+                const float x = x0 + spacing * static_cast<float>(c);
+                const Road_hit alone = roads.Nearest(x, z), got = row[static_cast<size_t>(c)];
+                if (alone.distance < reach) {
+                    EXPECT_EQ(got.sample, alone.sample) << x << ", " << z << " within " << reach;
+                    EXPECT_EQ(got.distance, alone.distance) << x << ", " << z << " within " << reach;
+                    EXPECT_EQ(got.half, alone.half) << x << ", " << z << " within " << reach;
+                } else {
+                    EXPECT_EQ(got.sample, -1) << x << ", " << z << " within " << reach;
+                    EXPECT_EQ(got.distance, reach) << x << ", " << z << " within " << reach;
+                }
+            }
+        }
+    }
+    // Two roads as far from the row on either side: the first added wins, alone or in a row.
+    Road_map twins;
+    twins.Add(Centre_line::Sample({{0, 0, 10}, {100, 0, 10}}, false), 6);
+    twins.Add(Centre_line::Sample({{0, 0, -10}, {100, 0, -10}}, false), 4);
+    std::vector<Road_hit> between;
+    twins.Nearest_in_row(2, spacing, 20, 0, 50, between);
+    for (int c = 0; c < 20; ++c) {
+        EXPECT_EQ(twins.Nearest(2 + spacing * static_cast<float>(c), 0).half, 6) << c;
+        EXPECT_EQ(between[static_cast<size_t>(c)].half, 6) << c;
+    }
+    std::vector<Road_hit> none;
+    Road_map().Nearest_in_row(0, 4, 3, 0, 50, none);
+    ASSERT_EQ(none.size(), 3u);
+    EXPECT_EQ(none[1].sample, -1);
 }

@@ -32,6 +32,8 @@ const std::string& Application::assetsPath()
 void Application::SetAssetsPath(std::string path) { state().assetsPath = std::move(path); }
 RuntimePlatform Application::platform() { return state().platform; }
 void Application::SetPlatform(RuntimePlatform platform) { state().platform = platform; }
+bool Application::presentationOff() { return state().presentationOff; }
+void Application::SetPresentationOff(bool off) { state().presentationOff = off; }
 void Application::Quit() { state().quitRequested = true; }
 bool Application::quitRequested() { return state().quitRequested; }
 void Application::MoveTaskToBack() { ++state().movedToBack; }

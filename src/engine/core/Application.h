@@ -24,6 +24,11 @@ public:
     static RuntimePlatform platform();
     static void SetPlatform(RuntimePlatform platform);
 
+    // Off where no one sees or hears the frames (headless): work that only changes the
+    // picture or the sound may then be left out.
+    static bool presentationOff();
+    static void SetPresentationOff(bool off);
+
     static void Quit();
     static bool quitRequested();
     // Android: send the app's task to the background instead of closing it.
@@ -44,6 +49,7 @@ struct ApplicationState {
     std::string persistentDataPath = ".";
     std::string assetsPath;
     RuntimePlatform platform = RuntimePlatform::Desktop;
+    bool presentationOff = false;
     bool quitRequested = false;
     int movedToBack = 0;
     std::vector<std::string> openedUrls;

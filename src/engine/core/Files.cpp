@@ -25,6 +25,14 @@ static bool written(bool ok)
 
 void SetWriteObserver(std::function<void()> observer) { writeObserver() = std::move(observer); }
 
+static bool& flushToDisk()
+{
+    static bool flush = true;
+    return flush;
+}
+
+void SetFlushToDisk(bool flush) { flushToDisk() = flush; }
+
 bool Exists(const std::string& path)
 {
     std::error_code ec;
@@ -92,13 +100,13 @@ bool WriteAtomically(const std::string& path, const Bytes& bytes)
     std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && (!flushToDisk() || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;
     }
-    syncFolderOf(path);
+    if (flushToDisk()) syncFolderOf(path);
     return written(true);
 }
 

@@ -21,6 +21,10 @@ bool Rename(const std::string& from, const std::string& to);
 std::optional<std::string> SetAside(const std::string& path, const std::string& suffix);
 bool CreateDirectories(const std::string& path);
 
+// Off for a folder that is thrown away after the run: its files need not outlast a power
+// cut, so writes skip the wait for the disk. On by default.
+void SetFlushToDisk(bool flush);
+
 // Called after WriteAtomically or Rename has put a file in place. The browser build copies
 // its data folder to lasting storage then, since its files live in memory.
 void SetWriteObserver(std::function<void()> observer);

@@ -69,36 +69,75 @@ struct CapsuleInMesh {
 };
 thread_local const CapsuleInMesh* testing = nullptr;
 
-// Whether the triangle comes within `reach` of the segment. Most triangles left out lie
-// beside the segment, past one of their own edges: projected on the face across that edge,
-// the two are already farther apart than the reach, and nothing more need be measured.
-bool withinReach(const btVector3& p, const btVector3& q, const btVector3* t, btScalar reach)
+TriangleSides sidesOf(const btVector3* t)
 {
+    TriangleSides s;
     btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
     for (int i = 0; i < 3; ++i) {
-        // Unnormalised: the gap is compared with the reach scaled by the axis's length.
-        btVector3 across = n.cross(t[(i + 1) % 3] - t[i]);
-        btScalar edge = across.dot(t[i]), opposite = across.dot(t[(i + 2) % 3]);
-        btScalar lo = std::min(edge, opposite), hi = std::max(edge, opposite);
-        btScalar dp = across.dot(p), dq = across.dot(q);
-        btScalar gap = std::max(std::min(dp, dq) - hi, lo - std::max(dp, dq));
-        if (gap > 0 && gap * gap > reach * reach * across.length2()) return false;
+        // Unnormalised: a gap is compared with the reach scaled by the axis's length.
+        s.across[i] = n.cross(t[(i + 1) % 3] - t[i]);
+        btScalar edge = s.across[i].dot(t[i]), opposite = s.across[i].dot(t[(i + 2) % 3]);
+        s.lo[i] = std::min(edge, opposite);
+        s.hi[i] = std::max(edge, opposite);
+        s.length2[i] = s.across[i].length2();
+    }
+    return s;
+}
+
+// Whether the triangle comes within `reach` of the segment. Most triangles left out lie
+// beside the segment, past one of their own sides: projected on the face across that side,
+// the two are already farther apart than the reach, and nothing more need be measured.
+bool withinReach(const btVector3& p, const btVector3& q, const btVector3* t, const TriangleSides& s, btScalar reach)
+{
+    for (int i = 0; i < 3; ++i) {
+        btScalar dp = s.across[i].dot(p), dq = s.across[i].dot(q);
+        btScalar gap = std::max(std::min(dp, dq) - s.hi[i], s.lo[i] - std::max(dp, dq));
+        if (gap > 0 && gap * gap > reach * reach * s.length2[i]) return false;
     }
     return segmentTriangleDistance(p, q, t[0], t[1], t[2]) <= reach;
 }
 
-class CullingCallback : public btTriangleCallback {
+// Collects the sides of every triangle of a mesh's first part.
+class SidesCollector : public btTriangleCallback {
 public:
-    CullingCallback(btTriangleCallback* inner, const CapsuleInMesh& capsule) : inner_(inner), capsule_(capsule) {}
+    explicit SidesCollector(std::vector<TriangleSides>& sides) : sides_(sides) {}
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
     {
-        if (!withinReach(capsule_.p, capsule_.q, triangle, capsule_.reach)) return;
+        if (partId != 0 || triangleIndex < 0) return;
+        if (triangleIndex >= static_cast<int>(sides_.size())) sides_.resize(triangleIndex + 1);
+        sides_[triangleIndex] = sidesOf(triangle);
+    }
+
+private:
+    std::vector<TriangleSides>& sides_;
+};
+
+class CullingCallback : public btTriangleCallback {
+public:
+    CullingCallback(btTriangleCallback* inner, const CapsuleInMesh& capsule, const btVector3& aabbMin, const btVector3& aabbMax)
+        : inner_(inner), capsule_(capsule), aabbMin_(aabbMin), aabbMax_(aabbMax)
+    {
+    }
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
+    {
+        // Bullet's callback drops a triangle outside the query's box first thing; so can we,
+        // before the dearer test.
+        if (!TestTriangleAgainstAabb2(triangle, aabbMin_, aabbMax_)) return;
+        TriangleSides worked;
+        const TriangleSides* sides = capsule_.mesh->sides(partId, triangleIndex);
+        if (!sides) {
+            worked = sidesOf(triangle);
+            sides = &worked;
+        }
+        if (!withinReach(capsule_.p, capsule_.q, triangle, *sides, capsule_.reach)) return;
         inner_->processTriangle(triangle, partId, triangleIndex);
     }
 
 private:
     btTriangleCallback* inner_;
     const CapsuleInMesh& capsule_;
+    const btVector3& aabbMin_;
+    const btVector3& aabbMax_;
 };
 
 // Bullet's own convex-against-mesh algorithm, told which capsule its mesh is listing
@@ -153,15 +192,48 @@ private:
 
 }  // namespace
 
+CulledTriangleMeshShape::CulledTriangleMeshShape(btStridingMeshInterface* triangles, bool quantized)
+    : btBvhTriangleMeshShape(triangles, quantized), grid_(*this)
+{
+    workOutSides();
+}
+
+void CulledTriangleMeshShape::setLocalScaling(const btVector3& scaling)
+{
+    btBvhTriangleMeshShape::setLocalScaling(scaling);
+    grid_ = MeshTriangleGrid(*this);
+    workOutSides();
+}
+
+void CulledTriangleMeshShape::workOutSides()
+{
+    // From the corners as the queries report them, so that the culling sees the same sides.
+    sides_.clear();
+    SidesCollector collect(sides_);
+    btBvhTriangleMeshShape::processAllTriangles(&collect, getLocalAabbMin(), getLocalAabbMax());
+}
+
 void CulledTriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                                   const btVector3& aabbMax) const
 {
     if (!testing || testing->mesh != this) {
-        btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+        listTriangles(callback, aabbMin, aabbMax);
         return;
     }
-    CullingCallback culling(callback, *testing);
-    btBvhTriangleMeshShape::processAllTriangles(&culling, aabbMin, aabbMax);
+    // Only the capsule algorithm sets `testing`, and its callback is Bullet's convex one,
+    // which tests each triangle against this very box.
+    CullingCallback culling(callback, *testing, aabbMin, aabbMax);
+    listTriangles(&culling, aabbMin, aabbMax);
+}
+
+void CulledTriangleMeshShape::listTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const
+{
+    if (!grid_.processOverlaps(callback, aabbMin, aabbMax)) btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+}
+
+void CulledTriangleMeshShape::castRay(btTriangleCallback* callback, const btVector3& from, const btVector3& to)
+{
+    if (!grid_.processRay(callback, from, to)) performRaycast(callback, from, to);
 }
 
 void installMeshContactCulling(btCollisionDispatcher& dispatcher)

@@ -5,16 +5,44 @@
 // them, by the exact distance from the capsule's core segment, so the contacts that remain,
 // and the physics, are the ones Bullet would have made.
 #include <memory>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/MeshTriangleGrid.h"
+
 namespace kv {
 
-// A triangle mesh whose triangles can be culled for the capsule being tested against it.
+// A triangle's sides as bands across its face, for the culling's first test: a point is
+// beside the triangle past side i by across[i] . point - hi[i] or lo[i] - across[i] . point,
+// over the length of across[i].
+struct TriangleSides {
+    btVector3 across[3];
+    btScalar lo[3], hi[3], length2[3];
+};
+
+// A triangle mesh whose triangles can be culled for the capsule being tested against it,
+// and whose queries go through a grid rather than down its tree.
 class CulledTriangleMeshShape : public btBvhTriangleMeshShape {
 public:
-    using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+    CulledTriangleMeshShape(btStridingMeshInterface* triangles, bool quantized);
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override;
+    // Bullet builds a new tree for a new scale; the grid and the sides follow it.
+    void setLocalScaling(const btVector3& scaling) override;
+    // Bullet's performRaycast, through the grid.
+    void castRay(btTriangleCallback* callback, const btVector3& from, const btVector3& to);
+    // Worked out once for the first part's triangles; null for others.
+    const TriangleSides* sides(int part, int index) const
+    {
+        return part == 0 && index >= 0 && index < static_cast<int>(sides_.size()) ? &sides_[index] : nullptr;
+    }
+
+private:
+    void workOutSides();
+    void listTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const;
+
+    MeshTriangleGrid grid_;
+    std::vector<TriangleSides> sides_;
 };
 
 // Has the dispatcher use the culling for capsules against those meshes.

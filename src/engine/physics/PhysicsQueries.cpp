@@ -7,6 +7,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/WorldRayTest.h"
 
 namespace kv {
 
@@ -67,7 +68,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
     float length = std::min(maxDistance, kLongestRay);
     btVector3 from = toBt(origin), to = toBt(origin + d * length);
     AllHits hits(hitTriggers, length);
-    world_->rayTest(from, to, hits);
+    rayTestWorld(*world_, from, to, hits);
     for (RaycastHit& h : hits.hits) h.point = origin + d * h.distance;
     std::stable_sort(hits.hits.begin(), hits.hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });

@@ -1,12 +1,11 @@
 #include "engine/physics/TerrainCollider.h"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/HeightfieldShape.h"
 
 namespace kv {
 
@@ -38,7 +37,7 @@ void TerrainCollider::SetHeights(int columns, int rows, std::vector<float> heigh
 std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(Vector3 scale)
 {
     if (heights_.empty()) return nullptr;
-    auto field = std::make_unique<btHeightfieldTerrainShape>(columns_, rows_, heights_.data(), minHeight_,
+    auto field = std::make_unique<HeightfieldShape>(columns_, rows_, heights_.data(), minHeight_,
                                                              maxHeight_, 1, false);
     field->setLocalScaling(btVector3(cellSize_ * std::fabs(scale.x), std::fabs(scale.y), cellSize_ * std::fabs(scale.z)));
     return field;

@@ -146,7 +146,7 @@ void Mesh::Append(const Mesh& other, const Matrix4x4& t, Color tint, bool asNewS
     for (size_t i = 0; i + 2 < other.triangles.size(); i += 3) {
         std::uint32_t a = base + other.triangles[i], b = base + other.triangles[i + 1], c = base + other.triangles[i + 2];
         if (mirrored) std::swap(b, c);
-        triangles.insert(triangles.end(), {a, b, c});
+        triangles.push_back(a), triangles.push_back(b), triangles.push_back(c);
     }
     auto count = static_cast<std::uint32_t>(triangles.size()) - indexStart;
     if (asNewSubMesh) subMeshes.push_back({indexStart, count});
@@ -269,6 +269,11 @@ std::shared_ptr<Mesh> Mesh::Torus(float majorRadius, float minorRadius, int segm
 std::shared_ptr<Mesh> Mesh::Combine(std::span<const MeshPart> parts, bool keepSubMeshes)
 {
     auto m = named("Combined");
+    size_t vertexCount = 0, indexCount = 0;
+    for (const MeshPart& p : parts)
+        if (p.mesh) vertexCount += p.mesh->vertices.size(), indexCount += p.mesh->triangles.size();
+    m->vertices.reserve(vertexCount), m->normals.reserve(vertexCount), m->colors.reserve(vertexCount), m->uv.reserve(vertexCount);
+    m->triangles.reserve(indexCount);
     for (const MeshPart& p : parts)
         if (p.mesh) m->Append(*p.mesh, p.transform, p.tint, keepSubMeshes);
     return m;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "scenes/track/Centre_line.h"
+#include "scenes/track/Floor.h"
 
 void Road_map::Add(const Centre_line& line, float half)
 {
@@ -54,7 +56,7 @@ void Road_map::Fill_buckets()
             column_next_[static_cast<size_t>(x * (h + 1) + z)] = filled(x, z) ? z : column_next_[static_cast<size_t>(x * (h + 1) + z + 1)];
 }
 
-Road_hit Road_map::Nearest(float x, float z, int hint) const
+Road_hit Road_map::Nearest(float x, float z) const
 {
     Road_hit best;
     if (points_.empty()) return best;
@@ -62,24 +64,18 @@ Road_hit Road_map::Nearest(float x, float z, int hint) const
     int reach = std::max({std::abs(cx - min_bx_), std::abs(cx - max_bx_), std::abs(cz - min_bz_), std::abs(cz - max_bz_)}) + 1;
     float best2 = 1e18f;
     int found = -1;
-    // No sample beyond the hint can be the answer.
-    float bound2 = best2;
-    if (hint >= 0 && hint < static_cast<int>(points_.size())) {
-        float dx = points_[static_cast<size_t>(hint)].x - x, dz = points_[static_cast<size_t>(hint)].z - z;
-        bound2 = dx * dx + dz * dz;
-    }
     auto search = [&](int bx, int bz) {
         // A bucket wholly farther than the best so far cannot hold a nearer sample; the
         // margin keeps rounding from ruling out one that could.
         float gx = std::max({0.0f, static_cast<float>(bx) * bucket_ - x, x - static_cast<float>(bx + 1) * bucket_});
         float gz = std::max({0.0f, static_cast<float>(bz) * bucket_ - z, z - static_cast<float>(bz + 1) * bucket_});
-        if (gx * gx + gz * gz > std::min(best2, bound2) * 1.001f + 0.01f) return;
+        if (gx * gx + gz * gz > best2 * 1.001f + 0.01f) return;
         const int k = Bucket_index(bx, bz);
         for (int j = bucket_start_[static_cast<size_t>(k)]; j < bucket_start_[static_cast<size_t>(k) + 1]; ++j) {
             const int i = bucket_samples_[static_cast<size_t>(j)];
             float dx = points_[static_cast<size_t>(i)].x - x, dz = points_[static_cast<size_t>(i)].z - z;
             float d2 = dx * dx + dz * dz;
-            if (d2 < best2) best2 = d2, found = i;
+            if (d2 < best2 || (d2 == best2 && i < found)) best2 = d2, found = i;
         }
     };
     const int w = max_bx_ - min_bx_ + 1, h = max_bz_ - min_bz_ + 1;
@@ -112,49 +108,110 @@ Road_hit Road_map::Nearest(float x, float z, int hint) const
         }
         if (r > 0 && cx + r >= min_bx_ && cx + r <= max_bx_) column(cx + r, cz - r, cz + r);
     }
-    if (found < 0) return best;
-    best.distance = std::sqrt(best2);
-    best.position = points_[static_cast<size_t>(found)];
-    best.height = best.position.y;
-    best.half = halves_[static_cast<size_t>(found)];
-    best.sample = found;
-    return best;
+    return found < 0 ? best : Hit(found, best2);
 }
 
-bool Road_map::Clear_around(float x, float z, float radius) const
+Road_hit Road_map::Hit(int sample, float distance2) const
 {
-    if (points_.empty()) return true;
-    const int w = max_bx_ - min_bx_ + 1;
-    const float r2 = radius * radius;
-    const int bx0 = std::max(Bucket_of(x - radius), min_bx_), bx1 = std::min(Bucket_of(x + radius), max_bx_);
-    const int bz0 = std::max(Bucket_of(z - radius), min_bz_), bz1 = std::min(Bucket_of(z + radius), max_bz_);
-    if (bx0 > bx1) return true;
-    for (int bz = bz0; bz <= bz1; ++bz) {
-        const int* next = &row_next_[static_cast<size_t>((bz - min_bz_) * (w + 1))];
-        for (int bx = next[bx0 - min_bx_] + min_bx_; bx <= bx1; bx = next[bx - min_bx_ + 1] + min_bx_) {
-            const int k = Bucket_index(bx, bz);
-            for (int j = bucket_start_[static_cast<size_t>(k)]; j < bucket_start_[static_cast<size_t>(k) + 1]; ++j) {
-                const kv::Vector3& p = points_[static_cast<size_t>(bucket_samples_[static_cast<size_t>(j)])];
-                if ((p.x - x) * (p.x - x) + (p.z - z) * (p.z - z) < r2) return false;
+    Road_hit hit;
+    hit.distance = std::sqrt(distance2);
+    hit.position = points_[static_cast<size_t>(sample)];
+    hit.height = hit.position.y;
+    hit.half = halves_[static_cast<size_t>(sample)];
+    hit.sample = sample;
+    return hit;
+}
+
+// Eight points a step, each lane deciding as one point alone would; built twice, like the
+// smooth heights below.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx", "default")))
+#endif
+void Road_map::Nearest_in_row(float x0, float spacing, int count, float z, float reach, std::vector<Road_hit>& out) const
+{
+    using Eight = float __attribute__((vector_size(32)));
+    constexpr int Lanes = 8;
+    const auto n = static_cast<size_t>(std::max(count, 0));
+    const float reach2 = reach * reach;
+    // Per point, padded to whole steps: its place, the best distance so far (only a sample
+    // nearer than the reach counts) and that sample's number (-1 for none; exact in a float).
+    const size_t padded = (n + 2 * Lanes - 1) / Lanes * Lanes;
+    std::vector<float> xs(padded), best2(padded, reach2), best(padded, -1.0f);
+    for (size_t c = 0; c < padded; ++c) xs[c] = x0 + spacing * static_cast<float>(c);
+    if (n > 0 && !points_.empty()) {
+        const int w = max_bx_ - min_bx_ + 1;
+        const int bz0 = std::max(Bucket_of(z - reach) - 1, min_bz_), bz1 = std::min(Bucket_of(z + reach) + 1, max_bz_);
+        for (int bz = bz0; bz <= bz1; ++bz) {
+            const int* next = &row_next_[static_cast<size_t>((bz - min_bz_) * (w + 1))];
+            for (int bx = next[0] + min_bx_; bx <= max_bx_; bx = next[bx - min_bx_ + 1] + min_bx_) {
+                const int k = Bucket_index(bx, bz);
+                for (int j = bucket_start_[static_cast<size_t>(k)]; j < bucket_start_[static_cast<size_t>(k) + 1]; ++j) {
+                    const int i = bucket_samples_[static_cast<size_t>(j)];
+                    const kv::Vector3& p = points_[static_cast<size_t>(i)];
+                    const float dz = p.z - z, dz2 = dz * dz;
+                    if (dz2 >= reach2) continue;  // nothing added to it comes out nearer
+                    // The points within reach, with a point to spare either side for rounding;
+                    // any other point a step takes in is decided by its distance like the rest.
+                    const float half = std::sqrt(reach2 - dz2);
+                    const int lo = std::max(Floor_to_int((p.x - half - x0) / spacing), 0);
+                    const int hi = std::min(Floor_to_int((p.x + half - x0) / spacing) + 1, count - 1);
+                    const float sample = static_cast<float>(i);
+                    for (int c = lo / Lanes * Lanes; c <= hi; c += Lanes) {
+                        Eight x, b2, b;
+                        std::memcpy(&x, &xs[static_cast<size_t>(c)], sizeof x);
+                        std::memcpy(&b2, &best2[static_cast<size_t>(c)], sizeof b2);
+                        std::memcpy(&b, &best[static_cast<size_t>(c)], sizeof b);
+                        const Eight dx = p.x - x;
+                        const Eight d2 = dx * dx + dz2;
+                        const auto nearer = (d2 < b2) | ((d2 == b2) & (b >= 0) & (sample < b));
+                        const Eight new_b2 = nearer ? d2 : b2, new_b = nearer ? sample : b;
+                        std::memcpy(&best2[static_cast<size_t>(c)], &new_b2, sizeof new_b2);
+                        std::memcpy(&best[static_cast<size_t>(c)], &new_b, sizeof new_b);
+                    }
+                }
             }
         }
     }
-    return true;
-}
-
-void Road_map::Smooth_heights(const std::vector<float>& xs, float z, std::vector<float>& out) const
-{
-    const size_t n = xs.size();
-    std::vector<float> sum(n, 0.0f), weight(n, 0.0f);
-    for (const kv::Vector3& p : coarse_) {
-        const float dz = p.z - z, dz2 = dz * dz;
-        for (size_t i = 0; i < n; ++i) {
-            float dx = p.x - xs[i];
-            float w = 1.0f / (dx * dx + dz2 + 400.0f);
-            sum[i] += p.y * w;
-            weight[i] += w;
+    out.resize(n);
+    for (size_t c = 0; c < n; ++c) {
+        if (best[c] >= 0) {
+            out[c] = Hit(static_cast<int>(best[c]), best2[c]);
+        } else {
+            out[c] = Road_hit{};
+            out[c].distance = reach;
         }
     }
+}
+
+// Sixteen points at a time, each lane with its own running sums in the order of the samples:
+// every point's blend comes out bit for bit as it would alone. Built twice, so that a processor
+// with wide vector registers does twice as many lanes in one instruction.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx", "default")))
+#endif
+void Road_map::Smooth_heights(const std::vector<float>& xs, float z, std::vector<float>& out) const
+{
+    using Eight = float __attribute__((vector_size(32)));
+    constexpr size_t Lanes = 16;
+    const size_t n = xs.size();
     out.resize(n);
-    for (size_t i = 0; i < n; ++i) out[i] = weight[i] > 0 ? sum[i] / weight[i] : 0;
+    for (size_t first = 0; first < n; first += Lanes) {
+        float lanes[Lanes];
+        for (size_t l = 0; l < Lanes; ++l) lanes[l] = xs[std::min(first + l, n - 1)];
+        Eight x0, x1;
+        std::memcpy(&x0, lanes, sizeof x0);
+        std::memcpy(&x1, lanes + 8, sizeof x1);
+        Eight sum0 = {}, sum1 = {}, weight0 = {}, weight1 = {};
+        for (const kv::Vector3& p : coarse_) {
+            const float dz = p.z - z, dz2 = dz * dz;
+            const Eight dx0 = p.x - x0, dx1 = p.x - x1;
+            const Eight w0 = 1.0f / (dx0 * dx0 + dz2 + 400.0f), w1 = 1.0f / (dx1 * dx1 + dz2 + 400.0f);
+            sum0 += p.y * w0, sum1 += p.y * w1;
+            weight0 += w0, weight1 += w1;
+        }
+        for (size_t l = 0; l < Lanes && first + l < n; ++l) {
+            const float sum = l < 8 ? sum0[l] : sum1[l - 8], weight = l < 8 ? weight0[l] : weight1[l - 8];
+            out[first + l] = weight > 0 ? sum / weight : 0;
+        }
+    }
 }

@@ -22,13 +22,14 @@ class Road_map {
 public:
     explicit Road_map(float bucket = 16) : bucket_(bucket) {}
     void Add(const Centre_line& line, float half);
-    // `hint`, a sample that may lie near (the answer for a neighbouring point, say), only
-    // speeds the search up: the answer is the same without it.
-    Road_hit Nearest(float x, float z, int hint = -1) const;
+    // Of samples at the same distance, the first added.
+    Road_hit Nearest(float x, float z) const;
     float Edge_distance(float x, float z) const { return Nearest(x, z).Edge(); }
-    // Whether no sample lies within `radius` of the point: far cheaper than Nearest out in
-    // the open, where the nearest sample is far and the search for it wide.
-    bool Clear_around(float x, float z, float radius) const;
+    // For a row of points (x0 + spacing * i, z), i < count, as the land asks for every one of
+    // its vertices: out[i] is Nearest there where a sample lies nearer than `reach`; elsewhere
+    // it is no sample (-1) at distance `reach`. Each sample near the row visits only the
+    // points within reach of it, and the open land beyond costs nothing.
+    void Nearest_in_row(float x0, float spacing, int count, float z, float reach, std::vector<Road_hit>& out) const;
     // The widest road's half width with its verge.
     float Widest_half() const { return widest_half_; }
     const std::vector<kv::Vector3>& points() const { return points_; }
@@ -40,14 +41,15 @@ private:
     int Bucket_index(int bx, int bz) const { return (bz - min_bz_) * (max_bx_ - min_bx_ + 1) + (bx - min_bx_); }
     int Bucket_of(float v) const { return static_cast<int>(std::floor(v / bucket_)); }
     void Fill_buckets();
+    Road_hit Hit(int sample, float distance2) const;
 
     float bucket_;
     std::vector<kv::Vector3> points_;
     std::vector<float> halves_;
     float widest_half_ = 0;
     std::vector<kv::Vector3> coarse_;  // every tenth point, for the smooth height
-    // Dense over the roads' bounds: the land asks for every one of its vertices, most of
-    // them far from any road, and a search outwards crosses many empty buckets. Bucket k
+    // Dense over the roads' bounds: a search outwards from a point far from any road crosses
+    // many empty buckets. Bucket k
     // holds bucket_samples_[bucket_start_[k] .. bucket_start_[k + 1]), in the order added.
     std::vector<int> bucket_start_;
     std::vector<int> bucket_samples_;

@@ -21,9 +21,9 @@ struct Builder {
     void Strip(Vector3 l0, Vector3 r0, Vector3 l1, Vector3 r1, Color c0, Color c1)
     {
         auto base = static_cast<std::uint32_t>(m.vertices.size());
-        m.vertices.insert(m.vertices.end(), {l0, r0, l1, r1});
-        m.colors.insert(m.colors.end(), {c0, c0, c1, c1});
-        m.triangles.insert(m.triangles.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+        m.vertices.push_back(l0), m.vertices.push_back(r0), m.vertices.push_back(l1), m.vertices.push_back(r1);
+        m.colors.push_back(c0), m.colors.push_back(c0), m.colors.push_back(c1), m.colors.push_back(c1);
+        for (std::uint32_t k : {0u, 2u, 1u, 1u, 2u, 3u}) m.triangles.push_back(base + k);
     }
 };
 
@@ -41,6 +41,11 @@ Road_geometry Build_road(const Centre_line& line, const Road_look& look)
     const int n = static_cast<int>(S.size());
     const int segments = line.closed() ? n : n - 1;
     const float half = look.width * 0.5f, outer = half + look.verge;
+    // At most nine strips a segment: asphalt, two verges, three lines, two skirts.
+    constexpr size_t Most_strips = 9;
+    g.mesh->vertices.reserve(static_cast<size_t>(segments) * Most_strips * 4);
+    g.mesh->colors.reserve(g.mesh->vertices.capacity());
+    g.mesh->triangles.reserve(static_cast<size_t>(segments) * Most_strips * 6);
 
     auto side = [&](int i, float offset) {
         const Line_sample& s = S[static_cast<size_t>(i % n)];
@@ -84,6 +89,8 @@ Road_geometry Build_road(const Centre_line& line, const Road_look& look)
     g.mesh->MarkModified();
 
     // The ridden surface: asphalt and verges as one flat strip.
+    g.collider_vertices.reserve(2 * static_cast<size_t>(n));
+    g.collider_indices.reserve(6 * static_cast<size_t>(segments));
     for (int i = 0; i < n; ++i) {
         g.collider_vertices.push_back(side(i, -outer));
         g.collider_vertices.push_back(side(i, outer));

@@ -18,6 +18,15 @@ float Smoothstep(float a, float b, float x)
     return t * t * (3 - 2 * t);
 }
 
+// One grid cell from its corners (v00, v10, v01; v11 lies beyond both), split as Height() is:
+// v00-v01-v10 below the diagonal, v10-v01-v11 above.
+void Add_cell(std::vector<std::uint32_t>& triangles, std::uint32_t v00, std::uint32_t v10, std::uint32_t v01)
+{
+    const std::uint32_t v11 = v01 + (v10 - v00);
+    const std::uint32_t corners[] = {v00, v01, v10, v10, v01, v11};
+    triangles.insert(triangles.end(), std::begin(corners), std::end(corners));
+}
+
 }  // namespace
 
 Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 min, kv::Vector2 max,
@@ -27,62 +36,72 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     columns_ = static_cast<int>(std::ceil((max.x - min.x) / Cell)) + 1;
     rows_ = static_cast<int>(std::ceil((max.y - min.y) / Cell)) + 1;
     max_ = {min.x + Cell * static_cast<float>(columns_ - 1), min.y + Cell * static_cast<float>(rows_ - 1)};
-    heights_.resize(static_cast<size_t>(columns_ * rows_));
+    const auto points = static_cast<size_t>(columns_ * rows_);
+    heights_.resize(points);
+    vertices_.reserve(points);
+    road_edge_.reserve(points);
 
     mesh_ = std::make_shared<kv::Mesh>();
     mesh_->name = "Terrain";
-    int last_sample = -1;  // the neighbour's nearest road sample is near this point's
+    mesh_->colors.reserve(points);
     // Beyond this from every road, the road neither flattens nor colours the land.
     const float open_land = roads.Widest_half() + Open_from_road + 10.0f;
     std::vector<Road_hit> near(static_cast<size_t>(columns_));
-    std::vector<bool> in_open(static_cast<size_t>(columns_));
-    std::vector<float> open_xs, smooth;
+    std::vector<char> shows_open(static_cast<size_t>(columns_));  // the open land's shape, in full or in part
+    std::vector<float> xs(static_cast<size_t>(columns_)), patch(xs.size()), grain(xs.size());
+    for (int c = 0; c < columns_; ++c) xs[static_cast<size_t>(c)] = min_.x + Cell * static_cast<float>(c);
+    std::vector<float> open_xs, smooth, rolling, hill;
     for (int r = 0; r < rows_; ++r) {
         const float z = min_.y + Cell * static_cast<float>(r);
-        auto x_of = [&](int c) { return min_.x + Cell * static_cast<float>(c); };
-        // A row at a time: the smooth base, a blend over the whole road, goes faster for
-        // many points together, and only the points that show it need it.
+        // A row at a time: the smooth base, a blend over the whole road, and the noise go
+        // faster for many points together, and only the points that show the open land's
+        // shape need it.
+        roads.Nearest_in_row(min_.x, Cell, columns_, z, open_land, near);
         open_xs.clear();
         for (int c = 0; c < columns_; ++c) {
-            Road_hit& hit = near[static_cast<size_t>(c)];
-            in_open[static_cast<size_t>(c)] = roads.Clear_around(x_of(c), z, open_land);
-            if (in_open[static_cast<size_t>(c)]) {
-                hit = Road_hit{};
-                hit.distance = open_land;
-            } else {
-                hit = roads.Nearest(x_of(c), z, last_sample);
-                last_sample = hit.sample;
-            }
-            if (in_open[static_cast<size_t>(c)] || Open_share(hit) > 0) open_xs.push_back(x_of(c));
+            const Road_hit& hit = near[static_cast<size_t>(c)];
+            shows_open[static_cast<size_t>(c)] = hit.sample < 0 || Open_share(hit) > 0;
+            if (shows_open[static_cast<size_t>(c)]) open_xs.push_back(xs[static_cast<size_t>(c)]);
         }
         roads.Smooth_heights(open_xs, z, smooth);
+        rolling.resize(open_xs.size());
+        Fractal_noise_row(open_xs, z, 28.0f, look.seed, 4, rolling);
+        if (look.hills > 0) {
+            hill.resize(open_xs.size());
+            Fractal_noise_row(open_xs, z, 140.0f, look.seed + 3, 3, hill);
+        }
+        Fractal_noise_row(xs, z, 35.0f, look.seed + 11, 3, patch);
+        Value_noise_row(xs, z, 3.0f, look.seed + 5, grain);
         size_t next_open = 0;
         for (int c = 0; c < columns_; ++c) {
-            const float x = x_of(c);
+            const float x = xs[static_cast<size_t>(c)];
             const Road_hit& hit = near[static_cast<size_t>(c)];
-            const bool open = in_open[static_cast<size_t>(c)] || Open_share(hit) > 0;
-            const float base = open ? smooth[next_open++] : 0;
-            // Out in the open no road shapes the land: it is the open land's shape alone.
-            float h = in_open[static_cast<size_t>(c)] ? Finish_shape(Open_shape(base, x, z), x, z) : Shape(hit, base, x, z);
+            float open_height = 0;
+            if (shows_open[static_cast<size_t>(c)]) {
+                open_height = Open_shape(smooth[next_open], rolling[next_open], look.hills > 0 ? hill[next_open] : 0);
+                ++next_open;
+            }
+            // Out in the open (no road within reach) no road shapes the land: it is the open
+            // land's shape alone.
+            float h = hit.sample < 0 ? Finish_shape(open_height, x, z) : Shape(hit, open_height, x, z);
             heights_[static_cast<size_t>(r * columns_ + c)] = h;
             vertices_.push_back({x, h, z});
 
             // Colour: worn shoulder by the road, patches of the far colour out in the open.
             float edge = hit.Edge();
             road_edge_.push_back(edge);
-            float patch = 0.5f + 0.5f * Fractal_noise(x / 35.0f, z / 35.0f, look.seed + 11, 3);
-            Color c0 = Color::Lerp(look.ground, look.ground_far, patch);
+            Color c0 = Color::Lerp(look.ground, look.ground_far, 0.5f + 0.5f * patch[static_cast<size_t>(c)]);
             Color col = Color::Lerp(look.shoulder, c0, Smoothstep(1.0f, 7.0f, edge));
-            float grain = 1.0f + 0.06f * Value_noise(x / 3.0f, z / 3.0f, look.seed + 5);
-            mesh_->colors.push_back({col.r * grain, col.g * grain, col.b * grain, 1});
+            float k = 1.0f + 0.06f * grain[static_cast<size_t>(c)];
+            mesh_->colors.push_back({col.r * k, col.g * k, col.b * k, 1});
         }
     }
     mesh_->vertices = vertices_;
     mesh_->triangles.reserve(static_cast<size_t>(6 * (rows_ - 1) * (columns_ - 1)));
     for (int r = 0; r + 1 < rows_; ++r) {
         for (int c = 0; c + 1 < columns_; ++c) {
-            auto v00 = static_cast<std::uint32_t>(r * columns_ + c), v10 = v00 + 1, v01 = v00 + static_cast<std::uint32_t>(columns_), v11 = v01 + 1;
-            mesh_->triangles.insert(mesh_->triangles.end(), {v00, v01, v10, v10, v01, v11});
+            auto v00 = static_cast<std::uint32_t>(r * columns_ + c);
+            Add_cell(mesh_->triangles, v00, v00 + 1, v00 + static_cast<std::uint32_t>(columns_));
         }
     }
     mesh_->RecalculateNormals();
@@ -95,6 +114,7 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     auto lines = [&](int first, int count) {
         std::vector<int> out;
         int last = std::min(first + cells, count - 1);
+        out.reserve(static_cast<size_t>((last - first) / step + 2));
         for (int i = first; i < last; i += step) out.push_back(i);
         out.push_back(last);
         return out;
@@ -103,6 +123,12 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     const int nx = static_cast<int>(cs.size()), nz = static_cast<int>(rs.size());
     auto tile = std::make_shared<kv::Mesh>();
     tile->name = "Terrain_tile";
+    // The grid, then two corners for each edge cell of the skirt.
+    const size_t grid = static_cast<size_t>(nx * nz), skirt = static_cast<size_t>(4 * (nx - 1 + nz - 1));
+    tile->vertices.reserve(grid + skirt);
+    tile->normals.reserve(grid + skirt);
+    tile->colors.reserve(grid + skirt);
+    tile->triangles.reserve(static_cast<size_t>(6 * (nx - 1) * (nz - 1)) + 3 * skirt);
     auto at = [&](int c, int r) { return static_cast<size_t>(r * columns_ + c); };
     for (int r : rs) {
         for (int c : cs) {
@@ -121,10 +147,7 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     }
     auto index = [&](int i, int j) { return static_cast<std::uint32_t>(j * nx + i); };
     for (int j = 0; j + 1 < nz; ++j)
-        for (int i = 0; i + 1 < nx; ++i) {
-            std::uint32_t v00 = index(i, j), v10 = index(i + 1, j), v01 = index(i, j + 1), v11 = index(i + 1, j + 1);
-            tile->triangles.insert(tile->triangles.end(), {v00, v01, v10, v10, v01, v11});
-        }
+        for (int i = 0; i + 1 < nx; ++i) Add_cell(tile->triangles, index(i, j), index(i + 1, j), index(i, j + 1));
 
     // The skirt: its depth covers how far a coarser neighbour's edge may stray from this one.
     const float depth = 1.0f + Cell * static_cast<float>(step) * 0.5f;
@@ -162,22 +185,22 @@ float Terrain::Open_share(const Road_hit& near)
     return Smoothstep(flat, flat + Open_from_road, near.distance);
 }
 
-float Terrain::Open_shape(float smooth_height, float x, float z) const
+float Terrain::Open_shape(float smooth_height, float rolling, float hill) const
 {
     float far = smooth_height - Drop_below_road;
-    far += look_.noise * Fractal_noise(x / 28.0f, z / 28.0f, look_.seed, 4);
-    if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * Fractal_noise(x / 140.0f, z / 140.0f, look_.seed + 3, 3));
+    far += look_.noise * rolling;
+    if (look_.hills > 0) far += look_.hills * (0.5f + 0.5f * hill);
     return far;
 }
 
-float Terrain::Shape(const Road_hit& near, float smooth_height, float x, float z) const
+float Terrain::Shape(const Road_hit& near, float open_height, float x, float z) const
 {
     // Flat below the road over every cell that any part of the road lies in, so that no
     // triangle of land can rise through the road's edge.
     float flat = near.half + Cell * 1.5f;
     float beside = near.height - Drop_below_road;
     float h = beside;
-    if (float open = Open_share(near); open > 0) h = beside + (Open_shape(smooth_height, x, z) - beside) * open;
+    if (float open = Open_share(near); open > 0) h = beside + (open_height - beside) * open;
     h = Finish_shape(h, x, z);
     // Where the road itself is, the land stays below it whatever the rest says.
     if (near.distance < flat) h = std::min(h, beside);

@@ -50,10 +50,11 @@ public:
     kv::Vector2 max() const { return max_; }
 
 private:
-    // The land's height by the nearest road sample, and out in the open (with no road near),
-    // given the roads' smooth height there.
-    float Shape(const Road_hit& near, float smooth_height, float x, float z) const;
-    float Open_shape(float smooth_height, float x, float z) const;
+    // The land's height by the nearest road sample, given the open land's height there.
+    float Shape(const Road_hit& near, float open_height, float x, float z) const;
+    // The open land's height (with no road near) from the roads' smooth height there and the
+    // rolling and hill noise there.
+    float Open_shape(float smooth_height, float rolling, float hill) const;
     // How much of the open shape shows beside the road: none on the flat strip by it.
     static float Open_share(const Road_hit& near);
     // Lakes and the fall to the edge height, over either.
