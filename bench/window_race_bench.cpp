@@ -3,9 +3,12 @@
 // run it under xvfb-run. Not a Google Benchmark: the window's own clock is what is measured.
 //   window_race_bench [scene] [frames] [msaa samples: -1 picks as the game does] [WxH]
 //                     [render scale: 0 follows the frame time] [graph.png]
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +56,23 @@ bool Write_graph(const std::string& path, const std::vector<double>& ms, const s
     }
     for (int x = 0; x < w; ++x) put(x, row_of(1000.0 / 60), 30, 160, 60), put(x, row_of(1000.0 / 30), 200, 40, 40);
     return stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
+}
+
+// CPU seconds of this thread, and of the whole process (the GL's own threads included): on a
+// shared machine they swing far less than the wall clock does.
+double Thread_cpu_s()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Process_cpu_s()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return s(u.ru_utime) + s(u.ru_stime);
 }
 
 }  // namespace
@@ -104,6 +124,7 @@ int main(int argc, char** argv)
     using Clock = std::chrono::steady_clock;
     std::vector<double> logic, draw, whole, calls, triangles, scales;
     auto start = Clock::now();
+    double thread_cpu = 0, process_cpu = 0;
     for (int i = 0; i < frames && platform->pumpEvents(); ++i) {
         platform->nextFrameDelta();  // no wait without a target frame rate; starts the frame's clock
         auto t0 = Clock::now();
@@ -112,6 +133,7 @@ int main(int argc, char** argv)
         platform->present();
         auto t2 = Clock::now();
         if (i < 30) continue;  // let the caches warm up
+        if (i == 30) thread_cpu = Thread_cpu_s(), process_cpu = Process_cpu_s();
         logic.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         whole.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
@@ -124,12 +146,16 @@ int main(int argc, char** argv)
 #endif
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double measured = static_cast<double>(std::max<size_t>(whole.size(), 1));
+    thread_cpu = (Thread_cpu_s() - thread_cpu) * 1000 / measured;
+    process_cpu = (Process_cpu_s() - process_cpu) * 1000 / measured;
     std::printf("%s at %dx%d, %s: %d frames in %.2f s, %.1f fps\n", scene.c_str(), platform->drawableWidth(),
                 platform->drawableHeight(), platform->msaaSamples() ? (std::to_string(platform->msaaSamples()) + "x MSAA").c_str() : "no MSAA", frames, seconds, frames / seconds);
     std::printf("median per frame: game logic %.3f ms, drawing %.2f ms, whole %.2f ms\n", Median(logic), Median(draw),
                 Median(whole));
     std::printf("median per frame: %.0f draw calls, %.0f triangles, render scale %.2f\n", Median(calls), Median(triangles),
                 Median(scales));
+    std::printf("CPU per frame: game thread %.2f ms, all threads %.2f ms\n", thread_cpu, process_cpu);
     if (!graph.empty() && !Write_graph(graph, whole, scales)) std::fprintf(stderr, "window_race_bench: cannot write %s\n", graph.c_str());
     kv::Engine::Reset();
     std::filesystem::remove_all(dir);

@@ -1,5 +1,6 @@
 #include "scenes/Bike_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,21 @@ using kv::Quaternion;
 using kv::Vector3;
 using MaterialPtr = std::shared_ptr<kv::Material>;
 
+// How far a round part's facets may fall inside its true outline: that of the tyre's tube,
+// the roundest thing the eye follows. Small parts (lamps, mirrors, stalks) need far fewer
+// facets for it than the big ones, and every triangle costs a software GL the same set-up
+// whatever its size on screen.
+constexpr float kFacetError = 0.0017f;
+
+// Facets around a circle of this radius for that error, at least 8 so it still reads as
+// round, and never more than the part was drawn with before.
+int Facets(float radius, int most)
+{
+    if (radius <= kFacetError) return std::min(8, most);
+    int needed = static_cast<int>(std::ceil(3.14159265f / std::acos(1 - kFacetError / radius)));
+    return std::clamp(needed, std::min(8, most), most);
+}
+
 // Primitives gathered into one mesh per part, so a part is one object and one draw.
 class Shapes {
 public:
@@ -25,7 +41,9 @@ public:
     // An ellipsoid with these diameters.
     Shapes& Ball(Vector3 centre, Vector3 diameters, Vector3 euler = {})
     {
-        return Add(unit_sphere_, kv::Matrix4x4::TRS(centre, Quaternion::Euler(euler), diameters));
+        int segments = Facets(0.5f * std::max({diameters.x, diameters.y, diameters.z}), 24);
+        return Add(kv::Mesh::Sphere(0.5f, segments, std::max(4, segments * 2 / 3)),
+                   kv::Matrix4x4::TRS(centre, Quaternion::Euler(euler), diameters));
     }
     // A box stretched from a to b, w wide and h high across.
     Shapes& Beam(Vector3 a, Vector3 b, float w, float h)
@@ -39,26 +57,27 @@ public:
     {
         Vector3 d = b - a;
         float length = d.magnitude() + 2 * radius;
-        return Add(kv::Mesh::Capsule(radius, length, 12, 4),
+        return Add(kv::Mesh::Capsule(radius, length, Facets(radius, 12), 4),
                    kv::Matrix4x4::TRS((a + b) * 0.5f, Quaternion::FromToRotation(Vector3::up(), d), Vector3::one()));
     }
     // A cut cylinder (or cone) from a to b.
     Shapes& Rod(Vector3 a, Vector3 b, float radiusA, float radiusB, int segments = 14)
     {
         Vector3 d = b - a;
-        return Add(kv::Mesh::Cone(radiusA, radiusB, d.magnitude(), segments),
+        return Add(kv::Mesh::Cone(radiusA, radiusB, d.magnitude(), Facets(std::max(radiusA, radiusB), segments)),
                    kv::Matrix4x4::TRS((a + b) * 0.5f, Quaternion::FromToRotation(Vector3::up(), d), Vector3::one()));
     }
     // A flat round disc facing along X, for wheels, covers and discs.
     Shapes& Disc(Vector3 centre, float radius, float thickness, int segments = 28)
     {
-        return Add(kv::Mesh::Cylinder(radius, thickness, segments),
+        return Add(kv::Mesh::Cylinder(radius, thickness, Facets(radius, segments)),
                    kv::Matrix4x4::TRS(centre, Quaternion::Euler(0, 0, 90), Vector3::one()));
     }
-    // A ring about the X axis, for tyres and rim lips.
+    // A ring about the X axis, for tyres and rim lips. Both keep the wheel's outline at its
+    // full count, so the rim never shows corners against the tyre; only the tube gets fewer.
     Shapes& Ring(Vector3 centre, float major, float minor)
     {
-        return Add(kv::Mesh::Torus(major, minor, 40, 14),
+        return Add(kv::Mesh::Torus(major, minor, 40, Facets(minor, 14)),
                    kv::Matrix4x4::TRS(centre, Quaternion::Euler(0, 0, 90), Vector3::one()));
     }
 
@@ -76,8 +95,7 @@ private:
         parts_.push_back({mesh.get(), m, kv::Color::white()});
         return *this;
     }
-    std::shared_ptr<kv::Mesh> unit_sphere_ = kv::Mesh::Sphere(0.5f, 24, 16);
-    std::vector<std::shared_ptr<kv::Mesh>> kept_{unit_sphere_};
+    std::vector<std::shared_ptr<kv::Mesh>> kept_;
     std::vector<kv::MeshPart> parts_;
 };
 

@@ -16,14 +16,17 @@ float DynamicResolution::update(double busyMs, double budgetMs, float fixedScale
     }
     const bool slow = smoothedMs_ > budgetMs * 1.02;
     if (heldMs_ > 0) {
-        // Held whole while frames are about as slow as when the low scale did not help; once
-        // they are comfortably quick or clearly slower, the next slow spell is judged afresh.
-        if (smoothedMs_ >= budgetMs * 0.7 && smoothedMs_ < heldMs_ * 1.2) return scale_;
+        // Held whole while frames are about as slow as when the low scale did not help, or
+        // still quicker than the low scale was; once they are comfortably quick or slower
+        // than both, the next slow spell is judged afresh.
+        if (smoothedMs_ >= budgetMs * 0.7 && (smoothedMs_ < heldMs_ * 1.2 || smoothedMs_ < lowestMs_)) return scale_;
         heldMs_ = -1;
         fullMs_ = -1;
+        lowestMs_ = -1;
     }
     if (slow && scale_ <= Lowest && fullMs_ > 0 && smoothedMs_ > fullMs_ * 0.95) {
         heldMs_ = fullMs_;
+        lowestMs_ = smoothedMs_;
         scale_ = 1;
         settle_ = 30;
     } else if (slow && scale_ > Lowest) {

@@ -5,7 +5,9 @@
 //
 // Fewer pixels only help while the pixels are what a frame waits for. When the lowest scale
 // turns out no quicker than the full one (the frame waits on setting up its triangles, say),
-// the full scale comes back and stays until frames grow clearly slower than they were.
+// the full scale comes back and stays until frames grow clearly slower than they were and
+// than the lowest scale was: with a software GL a scaled scene costs a pass of its own, and
+// every walk down the scales is a second of slower frames.
 
 namespace kv {
 
@@ -25,6 +27,7 @@ private:
     int settle_ = 0;      // frames to wait after a change before judging again
     double fullMs_ = -1;  // the frame time at full scale when it last stepped down from there
     double heldMs_ = -1;  // while held at full scale: the frame time that made it come back
+    double lowestMs_ = -1;  // and the frame time at the lowest scale then
 };
 
 }  // namespace kv

@@ -21,12 +21,30 @@ void LocalLights::gather()
     }
 }
 
+namespace {
+
+// Whether the ball round the box lies wholly outside the spot's cone, where it gives no light
+// at all: a floodlight's range reaches far beyond the pool it lights.
+bool OutsideCone(const LocalLight& l, const Bounds& box)
+{
+    if (l.cosHalf < -1.5f) return false;
+    const Vector3 toCentre = box.center() - l.position;
+    const float radius = box.size().magnitude() * 0.5f;
+    const float along = Vector3::Dot(toCentre, l.direction);
+    const float across = (toCentre - l.direction * along).magnitude();
+    const float sinHalf = std::sqrt(std::max(0.0f, 1 - l.cosHalf * l.cosHalf));
+    // Distance from the centre to the cone's side, in the plane through the axis.
+    return l.cosHalf * across - sinHalf * along > radius;
+}
+
+}  // namespace
+
 const std::vector<const LocalLight*>& LocalLights::reaching(const Bounds& box, int most)
 {
     byDistance_.clear();
     for (const LocalLight& l : lights_) {
         float d = DistanceToBounds(l.position, box);
-        if (d < l.range) byDistance_.emplace_back(d, &l);
+        if (d < l.range && !OutsideCone(l, box)) byDistance_.emplace_back(d, &l);
     }
     std::sort(byDistance_.begin(), byDistance_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     reaching_.clear();

@@ -20,7 +20,8 @@ public:
     // Takes the enabled point and spot lights of active objects that give any light.
     void gather();
     const std::vector<LocalLight>& lights() const { return lights_; }
-    // The lights whose range reaches the box, nearest first, at most `most` of them.
+    // The lights whose range (and, for a spot, whose cone) reaches the box, nearest first, at
+    // most `most` of them.
     const std::vector<const LocalLight*>& reaching(const Bounds& box, int most);
 
 private:

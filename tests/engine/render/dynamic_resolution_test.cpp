@@ -73,6 +73,20 @@ TEST(DynamicResolution, StepsAtATimeAndTriesAgainOnceFramesGrowSlower)
     EXPECT_LT(Frames(r, 20, 40), 1.0f);
 }
 
+TEST(DynamicResolution, HeldWholeWhileFramesStayQuickerThanTheLowScaleWas)
+{
+    // A software GL: a scaled scene costs a pass of its own, twice the frame.
+    DynamicResolution r;
+    EXPECT_EQ(Follow(r, [](float s) { return s >= 1 ? 18.0 : 36.0; }, 600), 1.0f);
+    // A slower stretch of track, clearly slower than before yet quicker than the low scale was.
+    float lowest = 1;
+    EXPECT_EQ(Follow(r, [](float s) { return s >= 1 ? 25.0 : 43.0; }, 600, &lowest), 1.0f);
+    EXPECT_EQ(lowest, 1.0f);
+    // Slower than that: the scales are tried again.
+    Follow(r, [](float s) { return 4 + 40.0 * s * s; }, 600, &lowest);
+    EXPECT_LT(lowest, 1.0f);
+}
+
 TEST(DynamicResolution, OneSlowFrameChangesNothingAndAFixedScaleHolds)
 {
     DynamicResolution r;

@@ -31,6 +31,7 @@ public:
     void set(const char* name, const Matrix4x4& m);
     void set(const char* name, Vector3 v);
     void set(const char* name, Color c);
+    void set2(const char* name, float x, float y) { glUniform2f(location(name), x, y); }
     void set4(const char* name, float x, float y, float z, float w) { glUniform4f(location(name), x, y, z, w); }
 
 private:

@@ -18,6 +18,7 @@
 #include "engine/render/Overlay2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkyDome.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
 
@@ -49,6 +50,9 @@ GlRenderer::~GlRenderer()
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [id, t] : fonts_) glDeleteTextures(1, &t);
     glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyVbo_);
+    glDeleteBuffers(1, &skyEbo_);
     releaseSceneTarget();
     for (const SpriteStream& st : streams_) {
         glDeleteVertexArrays(1, &st.vao);
@@ -62,19 +66,22 @@ bool GlRenderer::init(std::string& error, bool softwareRaster)
     // up the rest, instead of waiting for the whole frame. Fewer triangles a batch cost more
     // in hand-overs than they gain.
     flushEvery_ = softwareRaster ? 4000 : 0;
-    for (int lights = 0; lights <= MaxLocalLights; ++lights)
-        for (int reflections = 0; reflections < 2; ++reflections) {
-            std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n" + (reflections ? "#define SKY_REFLECTIONS\n" : "");
-            if (!litProgram(lights, reflections).build(shaders::litVertex, shaders::litFragment, error, defines)) return false;
-        }
     for (int lights = 0; lights <= MaxLocalLights; ++lights) {
         const std::string count = "#define LIGHT_COUNT " + std::to_string(lights) + "\n";
-        if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error, count) ||
-            !matte_[static_cast<size_t>(lights)].build(shaders::matteVertex, shaders::matteFragment, error,
-                                                       count + "#define SKY_REFLECTIONS\n"))
-            return false;
+        for (bool textured : {false, true}) {
+            const std::string defines = count + (textured ? "#define TEXTURED\n" : "");
+            for (bool reflections : {false, true})
+                if (!litProgram(lights, reflections, textured)
+                         .build(shaders::litVertex, shaders::litFragment, error, defines + (reflections ? "#define SKY_REFLECTIONS\n" : "")))
+                    return false;
+            if (!matteProgram(lights, textured).build(shaders::matteVertex, shaders::matteFragment, error, defines + "#define SKY_REFLECTIONS\n"))
+                return false;
+        }
+        if (!vertexLit_[static_cast<size_t>(lights)].build(shaders::vertexLitVertex, shaders::vertexLitFragment, error, count)) return false;
     }
-    if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error)) return false;
+    if (!sky_.build(shaders::skyVertex, shaders::skyFragment, error) || !sun_.build(shaders::sunVertex, shaders::sunFragment, error))
+        return false;
+    uploadSkyDome();
     if (!spriteProgram(0, false, 0, false, &error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     regular_ = Font::Default(false);
@@ -167,9 +174,10 @@ void GlRenderer::setSceneUniforms(GlProgram& p, Camera& camera)
     p.set("uSkyHorizon", rgb(horizon, exposure));
     p.set("uSkyGround", rgb(ground, exposure));
     int fogMode = RenderSettings::fog() ? (RenderSettings::fogMode() == FogMode::Exponential ? 1 : 2) : 0;
+    const float density = RenderSettings::fogDensity();
     p.set("uFogMode", fogMode);
     p.set("uFogColor", rgb(RenderSettings::fogColor()));
-    p.set("uFogDensity", RenderSettings::fogDensity());
+    p.set2("uFogFalloff", fogMode == 1 ? density : 0.0f, fogMode == 2 ? density * density : 0.0f);
 }
 
 void GlRenderer::drawSky(Camera& camera, const Matrix4x4& viewProj)
@@ -182,13 +190,45 @@ void GlRenderer::drawSky(Camera& camera, const Matrix4x4& viewProj)
     glDisable(GL_CULL_FACE);
     sky_.use();
     setSceneUniforms(sky_, camera);
-    sky_.set("uInvViewProj", viewProj.inverse());
-    auto sky = RenderSettings::skybox();
-    sky_.set("uSunSize", (sky ? sky->GetFloat("_SunSize", 0.04f) : 0.04f));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    sky_.set("uViewProj", viewProj);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
+    Light* sun = Light::sun();
+    if (sun && sun->intensity > 0 && (sun->color.r > 0 || sun->color.g > 0 || sun->color.b > 0)) {
+        sun_.use();
+        setSceneUniforms(sun_, camera);
+        sun_.set("uViewProj", viewProj);
+        auto sky = RenderSettings::skybox();
+        const float sunSize = sky ? sky->GetFloat("_SunSize", 0.04f) : 0.04f;
+        sun_.set2("uSunEdge", std::cos(sunSize), std::cos(sunSize * 0.7f));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        ++stats_.drawCalls;
+        glDisable(GL_BLEND);
+    }
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::uploadSkyDome()
+{
+    // The gradient's powers, as in the sky's shader.
+    const SkyDome dome = BuildSkyDome(0.55f, 0.35f);
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyEbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.directions.size() * sizeof(Vector3)), dome.directions.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.triangles.size() * sizeof(std::uint32_t)), dome.triangles.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    glBindVertexArray(0);
+    skyIndexCount_ = static_cast<GLsizei>(dome.triangles.size());
 }
 
 GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<Mesh>& mesh)
@@ -331,19 +371,24 @@ void GlRenderer::gatherVisible(Camera& camera, const Matrix4x4& viewProj)
         for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
             // The parts of a big mesh out of view or in the fog are left out too.
             float nearest = INFINITY;
+            // Lamps are picked for the parts drawn: a floodlight at one end of the road
+            // would otherwise cost every pixel of the road its per-pixel lamp.
+            Bounds drawn{Vector3::one() * INFINITY, Vector3::one() * -INFINITY};
             CollectRuns(g.clusters, g.firstCluster[static_cast<size_t>(s)], g.firstCluster[static_cast<size_t>(s) + 1],
                         [&](const MeshCluster& c) {
                             Bounds part = whole ? world : TransformBounds(c.bounds, model);
                             float d = DistanceToBounds(eye, part);
                             if (!whole && (d > hidden || !frustum.Intersects(part))) return false;
                             nearest = std::min(nearest, d);
+                            drawn = {Vector3{std::min(drawn.min.x, part.min.x), std::min(drawn.min.y, part.min.y), std::min(drawn.min.z, part.min.z)},
+                                     Vector3{std::max(drawn.max.x, part.max.x), std::max(drawn.max.y, part.max.y), std::max(drawn.max.z, part.max.z)}};
                             return true;
                         },
                         submeshRuns_);
             if (submeshRuns_.empty()) continue;
             const Material* m = r->materialFor(s);
             if (!m) m = &fallback;
-            DrawItem item{r, &g, model, world, m, nearest, static_cast<std::uint32_t>(runs_.size()),
+            DrawItem item{r, &g, model, drawn, m, nearest, static_cast<std::uint32_t>(runs_.size()),
                           static_cast<std::uint32_t>(submeshRuns_.size())};
             runs_.insert(runs_.end(), submeshRuns_.begin(), submeshRuns_.end());
             if (m->transparent()) {
@@ -380,7 +425,7 @@ void GlRenderer::prepareLitPrograms(Camera& camera, const Matrix4x4& viewProj)
 void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
 {
     const Material* m = it.material;
-    const std::vector<const LocalLight*>& reaching = lights_.reaching(it.world, MaxLocalLights);
+    const std::vector<const LocalLight*>& reaching = lights_.reaching(it.drawn, MaxLocalLights);
     int count = static_cast<int>(reaching.size());
     float smoothness = std::clamp(m->smoothness(), 0.0f, 1.0f);
     // Software GL runs both sides of a branch, so what a surface lacks is compiled out:
@@ -388,9 +433,10 @@ void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
     // would add under one percent. Highlights up to this smoothness are broad enough to
     // follow from the corners of a triangle.
     constexpr float matteUpTo = 0.3f;
-    GlProgram* wanted = m->vertexLit && !m->mainTexture              ? &vertexLit_[static_cast<size_t>(count)]
-                        : m->metallic() <= 0 && smoothness <= matteUpTo ? &matte_[static_cast<size_t>(count)]
-                                                                         : &litProgram(count, smoothness > 0.1f || m->metallic() > 0);
+    const bool textured = m->mainTexture != nullptr;
+    GlProgram* wanted = m->vertexLit && !textured                    ? &vertexLit_[static_cast<size_t>(count)]
+                        : m->metallic() <= 0 && smoothness <= matteUpTo ? &matteProgram(count, textured)
+                                                                         : &litProgram(count, smoothness > 0.1f || m->metallic() > 0, textured);
     if (state.program != wanted) {
         state.program = wanted;
         wanted->use();
@@ -410,7 +456,6 @@ void GlRenderer::drawItem(const DrawItem& it, DrawState& state)
         p.set("uShininess", shininess);
         p.set("uSpecNorm", (shininess + 8.0f) / 25.0f);
         p.set("uEmission", m->emissive ? rgb(m->emissionColor) : Vector3::zero());
-        p.set("uHasTexture", m->mainTexture ? 1 : 0);
         if (m->mainTexture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture(m->mainTexture));
@@ -662,7 +707,10 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
             p.set("uRadius", radius);
             p.set("uFillAmount", s.fillAmount);
             p.set("uFillOrigin", s.fillOrigin);
-            p.set("uClockwise", s.clockwise ? 1 : 0);
+            // Bottom, right, top, left: once here rather than an arctangent a pixel.
+            const float startAngles[] = {-Mathf::PI / 2, 0, Mathf::PI / 2};
+            const float start = s.fillOrigin >= 0 && s.fillOrigin <= 2 ? startAngles[s.fillOrigin] : Mathf::PI;
+            p.set2("uRadialStart", start, s.clockwise ? -1.0f : 1.0f);
         } else {
             use(spriteProgram(2, false, 0, false));
             glBindTexture(GL_TEXTURE_2D, fontTexture(*range.font));

@@ -75,7 +75,7 @@ private:
         MeshRenderer* renderer;
         GpuMesh* gpu;
         Matrix4x4 model;
-        Bounds world;
+        Bounds drawn;  // of the parts in view, which the lamps must reach
         const Material* material;
         float distance;  // sorting key: to the nearest part in view (opaque), to the centre (translucent)
         std::uint32_t firstRun, runCount;
@@ -87,6 +87,7 @@ private:
     };
 
     void drawSky(Camera& camera, const Matrix4x4& viewProj);
+    void uploadSkyDome();
     void drawMeshes(Camera& camera, const Matrix4x4& viewProj);
     // Every mesh in view at its level of detail, opaque ones near to far, translucent far to near.
     void gatherVisible(Camera& camera, const Matrix4x4& viewProj);
@@ -115,14 +116,22 @@ private:
     void releaseSceneTarget();
 
     static constexpr int MaxLocalLights = 4;
-    // The lit program by the number of point and spot lights, with or without sky reflections.
-    std::array<GlProgram, 2 * (MaxLocalLights + 1)> lit_;
-    GlProgram& litProgram(int lights, bool reflections) { return lit_[static_cast<size_t>(lights * 2 + (reflections ? 1 : 0))]; }
+    // The lit program by the number of point and spot lights, with or without sky reflections,
+    // with or without a texture (a texture look-up costs a software GL even when skipped).
+    std::array<GlProgram, 4 * (MaxLocalLights + 1)> lit_;
+    GlProgram& litProgram(int lights, bool reflections, bool textured)
+    {
+        return lit_[static_cast<size_t>(lights * 4 + (reflections ? 2 : 0) + (textured ? 1 : 0))];
+    }
     // The same light per vertex, by the number of point and spot lights.
     std::array<GlProgram, MaxLocalLights + 1> vertexLit_;
-    // Matte non-metals: the sun and sky per vertex, the lamps per pixel; by the number of lamps.
-    std::array<GlProgram, MaxLocalLights + 1> matte_;
-    GlProgram sky_;
+    // Matte non-metals: the sun and sky per vertex, the lamps per pixel; by the number of lamps,
+    // with or without a texture.
+    std::array<GlProgram, 2 * (MaxLocalLights + 1)> matte_;
+    GlProgram& matteProgram(int lights, bool textured) { return matte_[static_cast<size_t>(lights * 2 + (textured ? 1 : 0))]; }
+    GlProgram sky_, sun_;
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
+    GLsizei skyIndexCount_ = 0;
     std::array<std::unique_ptr<GlProgram>, 64> sprites_;
     GLuint emptyVao_ = 0;
     struct SpriteStream {

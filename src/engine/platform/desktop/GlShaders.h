@@ -15,14 +15,14 @@ namespace kv::shaders {
     "    return mix(uSkyHorizon, up ? uSkyTop : uSkyGround, k);\n"                          \
     "}\n"
 
+// Every fog as exp(-d (x + y d)) of the distance d: exponential is (density, 0), squared
+// (0, density^2), none (0, 0). One exp a pixel and no branch, which software GL would run
+// both sides of.
 #define KV_FOG_FUNCTION                                                                    \
-    "uniform int uFogMode;\n"                                                              \
     "uniform vec3 uFogColor;\n"                                                            \
-    "uniform float uFogDensity;\n"                                                         \
+    "uniform vec2 uFogFalloff;\n"                                                          \
     "vec3 applyFog(vec3 c, float dist) {\n"                                                \
-    "    if (uFogMode == 0) return c;\n"                                                   \
-    "    float k = uFogDensity * dist;\n"                                                  \
-    "    float f = uFogMode == 1 ? exp(-k) : exp(-k * k);\n"                               \
+    "    float f = exp(-dist * (uFogFalloff.x + uFogFalloff.y * dist));\n"                 \
     "    return mix(uFogColor, c, clamp(f, 0.0, 1.0));\n"                                  \
     "}\n"
 
@@ -126,12 +126,13 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
 out vec4 fragColor;
-uniform int uHasTexture;
 uniform sampler2D uTex;
 )" KV_SKY_FUNCTION KV_FOG_FUNCTION KV_SHADE_FUNCTION R"(
 void main() {
     vec4 base = uColor * vColor;
-    if (uHasTexture == 1) base *= texture(uTex, vUV);
+#ifdef TEXTURED
+    base *= texture(uTex, vUV);
+#endif
     vec3 c = shade(base.rgb, normalize(vNormal), vWorldPos);
     c = applyFog(c, length(uCameraPos - vWorldPos));
     fragColor = vec4(c, base.a);
@@ -172,7 +173,16 @@ void main() {
 
 // Matte, not metal: the sun and the sky change slowly over a surface, so they are worked out
 // per vertex; only the lamps, whose pools of light are small, and the fog stay per pixel.
-inline const char* matteVertex = KV_MESH_VERTEX_IO R"(
+// Without lamps or a texture nothing but the fog is left for the pixel: the corners hand on
+// the lit colour itself, one output where there were three, and a software GL sets up and
+// interpolates that much less for every triangle. (The same colour wherever a triangle's
+// corners share one, as the road's and the scenery's do.)
+#define KV_MATTE_PREMIXED                                                                  \
+    "#if LIGHT_COUNT == 0 && !defined(TEXTURED)\n"                                         \
+    "#define PREMIXED\n"                                                                   \
+    "#endif\n"
+
+inline const char* matteVertex = KV_MATTE_PREMIXED KV_MESH_VERTEX_IO R"(
 out vec3 vDiffuseLight;
 out vec3 vAdded;
 )" KV_SKY_FUNCTION KV_SHADE_FUNCTION R"(
@@ -180,14 +190,19 @@ void main() {
     vec4 wp = uModel * vec4(aPos, 1.0);
     vWorldPos = wp.xyz;
     vNormal = normalize(mat3(uNormalMatrix) * aNormal);
-    vColor = aColor;
     vUV = aUV;
     sunAndSky(vec3(0.0), vNormal, wp.xyz, vDiffuseLight, vAdded);
+#ifdef PREMIXED
+    vec4 base = uColor * aColor;
+    vColor = vec4(base.rgb * vDiffuseLight + vAdded, base.a);
+#else
+    vColor = aColor;
+#endif
     gl_Position = uViewProj * wp;
 }
 )";
 
-inline const char* matteFragment = R"(
+inline const char* matteFragment = KV_MATTE_PREMIXED R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
@@ -195,51 +210,91 @@ in vec2 vUV;
 in vec3 vDiffuseLight;
 in vec3 vAdded;
 out vec4 fragColor;
-uniform int uHasTexture;
 uniform sampler2D uTex;
 )" KV_SKY_FUNCTION KV_FOG_FUNCTION KV_SHADE_FUNCTION R"(
 void main() {
+#ifdef PREMIXED
+    vec4 base = vec4(1.0, 1.0, 1.0, vColor.a);
+    vec3 c = tonemap(vColor.rgb) + uEmission;
+#else
     vec4 base = uColor * vColor;
-    if (uHasTexture == 1) base *= texture(uTex, vUV);
+#ifdef TEXTURED
+    base *= texture(uTex, vUV);
+#endif
     vec3 light = vDiffuseLight;
 #if LIGHT_COUNT > 0
     light += lampLight(normalize(vNormal), vWorldPos);
 #endif
     vec3 c = tonemap(base.rgb * light + vAdded) + uEmission;
+#endif
     fragColor = vec4(applyFog(c, length(uCameraPos - vWorldPos)), base.a);
 }
 )";
 
+// The sky's dome (see SkyDome.h): each corner's colour from its direction, the fog laid over
+// the horizon, and the dome pushed to the far plane behind everything.
+#define KV_FAR_SKY_POSITION                                                                \
+    "uniform mat4 uViewProj;\n"                                                            \
+    "uniform vec3 uCameraPos;\n"                                                           \
+    "vec4 farSky(vec3 dir) {\n"                                                            \
+    "    vec4 p = uViewProj * vec4(uCameraPos + dir, 1.0);\n"                              \
+    "    return vec4(p.xy, 0.9999 * p.w, p.w);\n"                                          \
+    "}\n"
+
+#define KV_HORIZON_FOG                                                                     \
+    "uniform int uFogMode;\n"                                                              \
+    "uniform vec3 uFogColor;\n"                                                            \
+    "// Fogged ground meets a fogged horizon instead of a hard line.\n"                    \
+    "float horizonClear(vec3 dir) { return uFogMode != 0 ? smoothstep(-0.02, 0.22, dir.y) : 1.0; }\n"
+
 inline const char* skyVertex = R"(
-out vec2 vNdc;
+layout(location = 0) in vec3 aDir;
+out vec3 vColor;
+)" KV_SKY_FUNCTION KV_FAR_SKY_POSITION KV_HORIZON_FOG R"(
 void main() {
-    // One triangle covering the screen, from the vertex index alone.
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    vColor = mix(uFogColor, skyColor(aDir), horizonClear(aDir));
+    gl_Position = farSky(aDir);
 }
 )";
 
 inline const char* skyFragment = R"(
-in vec2 vNdc;
+in vec3 vColor;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+// The sun's disc and glow, added over the dome on a square about the sun only, 60 degrees
+// across: past 30 degrees from the sun the glow adds under a thousandth.
+inline const char* sunVertex = R"(
+uniform vec3 uSunDir;
+out vec3 vDir;
+)" KV_FAR_SKY_POSITION R"(
+void main() {
+    vec3 toSun = -uSunDir;
+    vec3 side = normalize(cross(abs(toSun.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), toSun));
+    vec3 up = cross(toSun, side);
+    // tan(30 degrees): the square's inner circle.
+    vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 0.57735 : -0.57735, gl_VertexID >= 2 ? 0.57735 : -0.57735);
+    vDir = toSun + side * corner.x + up * corner.y;
+    gl_Position = farSky(vDir);
+}
+)";
+
+inline const char* sunFragment = R"(
+in vec3 vDir;
+out vec4 fragColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uSunSize;
-uniform int uFogMode;
-uniform vec3 uFogColor;
-)" KV_SKY_FUNCTION R"(
+uniform vec2 uSunEdge;  // cosines of the sun's outer and inner radius, worked out once a frame
+)" KV_HORIZON_FOG R"(
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    vec3 c = skyColor(dir);
+    vec3 dir = normalize(vDir);
     float s = dot(dir, -uSunDir);
-    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.7), s);
-    c += uSunColor * (disc * 2.0 + pow(max(s, 0.0), 64.0) * 0.25);
-    // Fogged ground meets a fogged horizon instead of a hard line.
-    if (uFogMode != 0) c = mix(uFogColor, c, smoothstep(-0.02, 0.22, dir.y));
+    float disc = smoothstep(uSunEdge.x, uSunEdge.y, s);
+    // Fogged with the dome beneath it: mix(fog, sky + sun, k) is the dome's mix plus k sun.
+    vec3 c = uSunColor * (disc * 2.0 + pow(max(s, 0.0), 64.0) * 0.25) * horizonClear(dir);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -274,7 +329,7 @@ uniform vec4 uRect;         // x, y, w, h of the shape, for corners and fills
 uniform float uRadius;
 uniform float uFillAmount;
 uniform int uFillOrigin;
-uniform int uClockwise;
+uniform vec2 uRadialStart;  // the radial fill's starting angle, and 1 anticlockwise or -1 clockwise
 uniform vec3 uCameraPos;
 uniform int uPremultiply;
 )" KV_FOG_FUNCTION R"(
@@ -305,11 +360,7 @@ void main() {
 #elif SPRITE_FILL == 3
     vec2 p = local - uRect.zw * 0.5;
     // Angle from the origin side, counted in the sweep direction.
-    vec2 start = uFillOrigin == 0 ? vec2(0.0, -1.0) : uFillOrigin == 1 ? vec2(1.0, 0.0)
-               : uFillOrigin == 2 ? vec2(0.0, 1.0) : vec2(-1.0, 0.0);
-    float a = atan(p.y, p.x) - atan(start.y, start.x);
-    if (uClockwise == 1) a = -a;
-    a = mod(a, TAU);
+    float a = mod((atan(p.y, p.x) - uRadialStart.x) * uRadialStart.y, TAU);
     if (a / TAU > uFillAmount) discard;
 #endif
 #ifdef SPRITE_FOG
@@ -322,5 +373,8 @@ void main() {
 
 #undef KV_SKY_FUNCTION
 #undef KV_FOG_FUNCTION
+#undef KV_MATTE_PREMIXED
+#undef KV_FAR_SKY_POSITION
+#undef KV_HORIZON_FOG
 
 }  // namespace kv::shaders
