@@ -24,7 +24,9 @@ void Check_road::FixedUpdate()
     Touches_road = false;
     // From 2 units above the bike to half a unit below its origin.
     kv::Vector3 origin = transform()->position() + kv::Vector3::up() * 2.0f;
-    auto hits = kv::Physics::RaycastAll(origin, kv::Vector3::down(), 2.5f);
+    // The bike's own parts are on the ray too, and only road and land count.
+    auto hits = kv::Physics::RaycastAll(origin, kv::Vector3::down(), 2.5f, kv::QueryTriggerInteraction::UseGlobal,
+                                        Motorcycle_rb);
     for (const kv::RaycastHit& hit : hits) {
         if (hit.gameObject()->CompareTag("Road")) {
             Terrain_touches = 0;

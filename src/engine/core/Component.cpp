@@ -4,10 +4,6 @@
 
 namespace kv {
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
-
 void Component::SetEnabled(bool enabled)
 {
     if (enabled == enabled_) return;
@@ -20,11 +16,6 @@ void Component::SetExecutionOrder(int order)
     if (order == executionOrder_) return;
     executionOrder_ = order;
     Engine::Get().world.changed();
-}
-
-bool Component::isActiveAndEnabled() const
-{
-    return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
 }
 
 CoroutineId Component::StartCoroutine(Coroutine routine)

@@ -27,6 +27,10 @@ private:
 // Start of components made in them, Update, coroutines, LateUpdate, OnGUI, the modules'
 // end of frame, removal of destroyed objects, a scene change. The platform renders the
 // frame after the tick, so OnGUI's widgets and every change of the frame are drawn.
+// The per-frame hooks, as bits: a component joins the frame loop of each hook its type overrides.
+enum class FrameHook : unsigned char { FixedUpdate, Update, LateUpdate, OnGUI, ApplicationPause, ApplicationQuit, Count };
+constexpr unsigned char HookBit(FrameHook h) { return static_cast<unsigned char>(1u << static_cast<unsigned>(h)); }
+
 class Component {
 public:
     Component() = default;
@@ -79,9 +83,9 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
-    // Whether the type overrides any per-frame hook; a plain data component (a mesh, a
-    // collider, a layout rectangle) is left out of the frame loop altogether.
-    bool runsEachFrame_ = true;
+    // The per-frame hooks the type overrides (HookBit each); a plain data component (a
+    // mesh, a collider, a layout rectangle) is left out of the frame loop altogether.
+    unsigned char frameHooks_ = 0xff;
     int executionOrder_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -6,21 +6,18 @@
 
 namespace kv {
 
-// A plain pointer: while an engine is being torn down, Get() must still reach it.
-static Engine* current = nullptr;
-
-Engine& Engine::Get()
+Engine& Engine::make()
 {
-    if (!current) current = new Engine();
-    return *current;
+    current_ = new Engine();
+    return *current_;
 }
 
 World& CurrentWorld() { return Engine::Get().world; }
 
 void Engine::Reset()
 {
-    delete current;
-    current = nullptr;
+    delete current_;
+    current_ = nullptr;
 }
 
 void Engine::Tick(float realDelta)
@@ -41,19 +38,19 @@ void Engine::Tick(float realDelta)
     while (time.fixedTime + time.fixedDeltaTime <= time.time + 1e-9) {
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = true;
-        world.forEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        world.forEachLiveComponent(FrameHook::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
         // By index: a module may be made on first use while another one steps.
         for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->fixedStep(time.fixedDeltaTime);
         time.inFixedStep = false;
     }
 
     world.runPendingStarts();
-    world.forEachLiveComponent([](Component& c) { c.Update(); });
+    world.forEachLiveComponent(FrameHook::Update, [](Component& c) { c.Update(); });
     coroutines.resumeReady(time.time, time.unscaledTime, time.frameCount);
-    world.forEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    world.forEachLiveComponent(FrameHook::LateUpdate, [](Component& c) { c.LateUpdate(); });
 
     gui.building.clear();
-    world.forEachLiveComponent([](Component& c) { c.OnGUI(); });
+    world.forEachLiveComponent(FrameHook::OnGUI, [](Component& c) { c.OnGUI(); });
     gui.shown.swap(gui.building);
 
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->endOfFrame();
@@ -63,12 +60,12 @@ void Engine::Tick(float realDelta)
 
 void Engine::NotifyApplicationPause(bool paused)
 {
-    world.forEachLiveComponent([&](Component& c) { c.OnApplicationPause(paused); });
+    world.forEachLiveComponent(FrameHook::ApplicationPause, [&](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::NotifyApplicationQuit()
 {
-    world.forEachLiveComponent([](Component& c) { c.OnApplicationQuit(); });
+    world.forEachLiveComponent(FrameHook::ApplicationQuit, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace kv

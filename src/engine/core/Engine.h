@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeSlot.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -32,7 +33,8 @@ public:
 
 class Engine {
 public:
-    static Engine& Get();
+    // Inline: every facade and script goes through it, many times a frame.
+    static Engine& Get() { return current_ ? *current_ : make(); }
     // A fresh engine: every object, scene registration and setting is dropped.
     static void Reset();
 
@@ -47,11 +49,15 @@ public:
     template <class T>
     T& module()
     {
+        std::size_t slot = TypeSlot<T>();
+        if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<T&>(*moduleSlots_[slot]);
         auto it = modules_.find(typeid(T));
         if (it == modules_.end()) {
             it = modules_.emplace(typeid(T), std::make_unique<T>()).first;
             moduleOrder_.push_back(it->second.get());
         }
+        if (moduleSlots_.size() <= slot) moduleSlots_.resize(slot + 1);
+        moduleSlots_[slot] = it->second.get();
         return static_cast<T&>(*it->second);
     }
 
@@ -68,6 +74,11 @@ public:
     SceneManagerState scenes;
 
 private:
+    static Engine& make();
+    // A plain pointer: while an engine is being torn down, Get() must still reach it.
+    static inline Engine* current_ = nullptr;
+
+    std::vector<EngineModule*> moduleSlots_;  // by TypeSlot, for the look-ups each frame
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
     std::vector<EngineModule*> moduleOrder_;
 

@@ -3,6 +3,7 @@
 // component which only looks up its neighbours need not see the whole engine context.
 #include <vector>
 
+#include "engine/core/TypeSlot.h"
 #include "engine/core/World.h"
 
 namespace kv {
@@ -16,7 +17,7 @@ template <class T>
 const std::vector<void*>& ObjectsOfType()
 {
     World& world = CurrentWorld();
-    return world.lookup(typeid(T), [&world](std::vector<void*>& out) {
+    return world.lookup(TypeSlot<T>(), [&world](std::vector<void*>& out) {
         for (auto& o : world.objects())
             if (o->activeInHierarchy())
                 for (T* t : o->template GetComponents<T>()) out.push_back(t);

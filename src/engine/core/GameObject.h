@@ -1,9 +1,12 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +15,33 @@
 namespace kv {
 
 class Component;
+
+namespace detail {
+// dynamic_cast<T*> of a component, remembered per concrete type: for a given type the
+// answer is always null or the same offset. Scenes look up the same few types among the
+// same kinds of component every frame, and a failed dynamic_cast walks the whole class tree.
+template <class T>
+T* ComponentCast(Component* c)
+{
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        struct Memo {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = 0;
+            bool found = false;
+        };
+        thread_local std::array<Memo, 64> memo{};
+        const std::type_info* type = &typeid(*c);
+        Memo& m = memo[(reinterpret_cast<std::uintptr_t>(type) >> 4) % memo.size()];
+        if (m.type != type) {
+            T* t = dynamic_cast<T*>(c);
+            m = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+        }
+        return m.found ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset) : nullptr;
+    }
+}
+}  // namespace detail
 
 // A named, tagged object in the scene with a transform and components. Objects are owned
 // by the world; create them with GameObject::Create and remove them with Destroy.
@@ -55,7 +85,7 @@ public:
     {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        raw->runsEachFrame_ = OverridesFrameHooks<T>();
+        raw->frameHooks_ = OverriddenFrameHooks<T>();
         attach(std::move(owned));
         return raw;
     }
@@ -64,7 +94,7 @@ public:
     T* GetComponent() const
     {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -72,7 +102,7 @@ public:
     {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -92,13 +122,18 @@ private:
 
     // A hook the type (or a base below Component) does not override still names Component's own.
     template <class T>
-    static constexpr bool OverridesFrameHooks()
+    static constexpr unsigned char OverriddenFrameHooks()
     {
         using Hook = void (Component::*)();
-        return !(std::is_same_v<decltype(&T::Update), Hook> && std::is_same_v<decltype(&T::FixedUpdate), Hook> &&
-                 std::is_same_v<decltype(&T::LateUpdate), Hook> && std::is_same_v<decltype(&T::OnGUI), Hook> &&
-                 std::is_same_v<decltype(&T::OnApplicationQuit), Hook> &&
-                 std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>);
+        auto bit = [](bool overridden, FrameHook h) { return overridden ? HookBit(h) : 0; };
+        return static_cast<unsigned char>(
+            bit(!std::is_same_v<decltype(&T::FixedUpdate), Hook>, FrameHook::FixedUpdate) |
+            bit(!std::is_same_v<decltype(&T::Update), Hook>, FrameHook::Update) |
+            bit(!std::is_same_v<decltype(&T::LateUpdate), Hook>, FrameHook::LateUpdate) |
+            bit(!std::is_same_v<decltype(&T::OnGUI), Hook>, FrameHook::OnGUI) |
+            bit(!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>,
+                FrameHook::ApplicationPause) |
+            bit(!std::is_same_v<decltype(&T::OnApplicationQuit), Hook>, FrameHook::ApplicationQuit));
     }
     explicit GameObject(std::string n) : name(std::move(n)), transform_(this) {}
     void attach(std::unique_ptr<Component> component);
@@ -148,6 +183,12 @@ T* GameObject::GetComponentInParent() const
         if (T* found = t->gameObject()->GetComponent<T>()) return found;
     return nullptr;
 }
+
+// Defined here, where GameObject is complete: every script calls these each frame.
+inline Transform* Component::transform() const { return gameObject_->transform(); }
+inline const std::string& Component::name() const { return gameObject_->name; }
+inline bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && gameObject_->activeInHierarchy(); }
 
 template <class T>
 T* Component::GetComponent() const

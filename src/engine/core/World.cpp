@@ -173,31 +173,33 @@ void World::runPendingStarts()
     waitingVersion_ = version_;
 }
 
-const std::vector<Component*>& World::liveComponents() const
+void World::remakeLive() const
 {
-    if (!liveDirty_) return live_;
     liveDirty_ = false;
-    live_.clear();
+    std::vector<Component*>& all = live_[static_cast<size_t>(FrameHook::Count)];
+    all.clear();
     for (auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         for (auto& c : o->components_)
-            if (c->runsEachFrame_ && c->started_ && c->enabled_ && !c->destroyed_) live_.push_back(c.get());
+            if (c->frameHooks_ && c->started_ && c->enabled_ && !c->destroyed_) all.push_back(c.get());
     }
-    std::stable_sort(live_.begin(), live_.end(), byExecutionOrder);
-    return live_;
+    std::stable_sort(all.begin(), all.end(), byExecutionOrder);
+    for (size_t h = 0; h < static_cast<size_t>(FrameHook::Count); ++h) {
+        live_[h].clear();
+        for (Component* c : all)
+            if (c->frameHooks_ & HookBit(static_cast<FrameHook>(h))) live_[h].push_back(c);
+    }
 }
 
-void World::forEachLiveComponent(const std::function<void(Component&)>& call)
+std::vector<Component*> World::takeSnapshot(const std::vector<Component*>& live)
 {
-    // A copy: a hook may add, start or remove components, which remakes the list.
-    const std::vector<Component*> snapshot = liveComponents();
-    holdFrees();
-    for (Component* c : snapshot) {
-        // A previous call may have disabled or destroyed it.
-        if (c->destroyed_ || !c->enabled_ || !c->gameObject()->activeInHierarchy()) continue;
-        call(*c);
+    std::vector<Component*> snapshot;
+    if (!snapshots_.empty()) {
+        snapshot = std::move(snapshots_.back());
+        snapshots_.pop_back();
     }
-    releaseFrees();
+    snapshot.assign(live.begin(), live.end());
+    return snapshot;
 }
 
 void World::collectTree(GameObject* object, std::vector<GameObject*>& out)

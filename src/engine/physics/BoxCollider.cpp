@@ -27,8 +27,6 @@ std::unique_ptr<btCollisionShape> BoxCollider::buildShape(Vector3 scale)
     return box;
 }
 
-Collider::ShapeKey BoxCollider::shapeKey() const { return {{size.x, size.y, size.z}}; }
-
 float BoxCollider::volume(Vector3 scale) const
 {
     return std::fabs(size.x * scale.x * size.y * scale.y * size.z * scale.z);

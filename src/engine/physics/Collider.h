@@ -42,11 +42,22 @@ protected:
     // every sync, so a fixed handful rather than a list.
     struct ShapeKey {
         std::array<float, 6> values{};
-        bool operator==(const ShapeKey&) const = default;
+        // Spelt out: std::array's loop costs several times as much, at every sync.
+        bool operator==(const ShapeKey& o) const
+        {
+            const auto &a = values, &b = o.values;
+            return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3] && a[4] == b[4] && a[5] == b[5];
+        }
     };
     virtual ShapeKey shapeKey() const = 0;
     // Position of the shape's origin in the object's local, unscaled frame.
     virtual Vector3 shapeOrigin(Vector3 scale) const = 0;
+    // Whether shapeKey and shapeOrigin would give these now. Asked of every static collider
+    // at every sync, so a type with a handful of fields answers in one call.
+    virtual bool shapeIs(const ShapeKey& key, Vector3 origin) const
+    {
+        return shapeKey() == key && shapeOrigin(builtScale_) == origin;
+    }
     // Concave shapes cannot be parts of a moving body.
     virtual bool canJoinBody() const { return true; }
     // Used to place an automatic centre of mass.

@@ -14,9 +14,9 @@ bool hitsTriggers(QueryTriggerInteraction q)
 }  // namespace
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                            QueryTriggerInteraction triggers)
+                                            QueryTriggerInteraction triggers, const Rigidbody* ignoredBody)
 {
-    return world().raycastAll(origin, direction, maxDistance, hitsTriggers(triggers));
+    return world().raycastAll(origin, direction, maxDistance, hitsTriggers(triggers), ignoredBody);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,

@@ -8,14 +8,17 @@
 namespace kv {
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+class Rigidbody;
 
 // Scene queries and global settings, as game code reaches them.
 class Physics {
 public:
-    // Every collider the ray meets (one hit each, the nearest), nearest first.
+    // Every collider the ray meets (one hit each, the nearest), nearest first; none of
+    // `ignoredBody`'s parts, so a body looking down through itself pays nothing for them.
     static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                               float maxDistance = Mathf::Infinity,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                                              const Rigidbody* ignoredBody = nullptr);
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,

@@ -4,7 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
@@ -21,9 +22,10 @@ namespace {
 constexpr float kTouchSlop = 0.01f;
 }  // namespace
 
-void PhysicsWorld::collectTouches(std::vector<Touch>& out)
+void PhysicsWorld::collectTouches()
 {
-    std::unordered_map<Pair, size_t, PairHash> index;
+    touchCount_ = 0;
+    size_t last = 0;  // a manifold's points mostly belong to the pair before them
     int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -37,9 +39,19 @@ void PhysicsWorld::collectTouches(std::vector<Touch>& out)
             if (!c0 || !c1 || c0 == c1) continue;
             bool flip = c1->serial_ < c0->serial_;
             Pair pair = flip ? Pair{c1, c0} : Pair{c0, c1};
-            auto [it, added] = index.try_emplace(pair, out.size());
-            if (added) out.push_back({pair, {}, {}});
-            Touch& touch = out[it->second];
+            if (touchCount_ == 0 || !(touches_[last].pair == pair)) {
+                // Looked up among a step's few pairs only when the pair changes.
+                last = 0;
+                while (last < touchCount_ && !(touches_[last].pair == pair)) ++last;
+                if (last == touchCount_) {
+                    if (touchCount_ == touches_.size()) touches_.emplace_back();
+                    Touch& fresh = touches_[touchCount_++];
+                    fresh.pair = pair;
+                    fresh.contacts.clear();
+                    fresh.impulseOnA = Vector3::zero();
+                }
+            }
+            Touch& touch = touches_[last];
             // Bullet's normal points from body 1 towards body 0.
             Vector3 normalOn0 = fromBt(pt.m_normalWorldOnB);
             Vector3 normalOnA = flip ? -normalOn0 : normalOn0;
@@ -59,23 +71,29 @@ void PhysicsWorld::forget(Collider* c)
 {
     std::erase_if(touching_, [c](const Pair& p) { return p.a == c || p.b == c; });
     if (dispatching_)
-        for (Touch& t : *dispatching_)
-            if (t.pair.a == c || t.pair.b == c) t.pair = {nullptr, nullptr};
+        for (size_t i = 0; i < touchCount_; ++i)
+            if (touches_[i].pair.a == c || touches_[i].pair.b == c) touches_[i].pair = {nullptr, nullptr};
 }
 
-void PhysicsWorld::dispatch(std::vector<Touch>& touches)
+void PhysicsWorld::dispatch()
 {
-    std::unordered_set<Pair, PairHash> now;
-    std::vector<size_t> fresh;
-    for (size_t i = 0; i < touches.size(); ++i) {
-        now.insert(touches[i].pair);
-        if (!touching_.count(touches[i].pair)) fresh.push_back(i);
+    auto byAddress = [](const Pair& x, const Pair& y) {
+        std::less<const Collider*> less;
+        return x.a != y.a ? less(x.a, y.a) : less(x.b, y.b);
+    };
+    touchingNow_.clear();
+    fresh_.clear();
+    for (size_t i = 0; i < touchCount_; ++i) {
+        touchingNow_.push_back(touches_[i].pair);
+        if (!std::binary_search(touching_.begin(), touching_.end(), touches_[i].pair, byAddress)) fresh_.push_back(i);
     }
-    touching_ = std::move(now);
-    dispatching_ = &touches;
-    for (size_t i : fresh) {
+    std::sort(touchingNow_.begin(), touchingNow_.end(), byAddress);
+    touching_.swap(touchingNow_);
+    dispatching_ = true;
+    // By index: a handler may run a query, but never a step, so fresh_ stays as it is.
+    for (size_t i : fresh_) {
         if (!stillValid(i)) continue;
-        bool trigger = touches[i].pair.a->isTrigger || touches[i].pair.b->isTrigger;
+        bool trigger = touches_[i].pair.a->isTrigger || touches_[i].pair.b->isTrigger;
         if (trigger) {
             sendTrigger(i, true);
             sendTrigger(i, false);
@@ -84,12 +102,12 @@ void PhysicsWorld::dispatch(std::vector<Touch>& touches)
             sendCollision(i, false);
         }
     }
-    dispatching_ = nullptr;
+    dispatching_ = false;
 }
 
 bool PhysicsWorld::stillValid(size_t i) const
 {
-    const Touch& t = (*dispatching_)[i];
+    const Touch& t = touches_[i];
     return t.pair.a && t.pair.b;
 }
 
@@ -118,7 +136,7 @@ void PhysicsWorld::sendTrigger(size_t i, bool toA)
 {
     if (!stillValid(i)) return;  // the other side's handler may have removed it
     auto valid = [this, i] { return stillValid(i); };
-    const Pair& pair = (*dispatching_)[i].pair;
+    const Pair& pair = touches_[i].pair;
     Collider* self = toA ? pair.a : pair.b;
     Collider* other = toA ? pair.b : pair.a;
     eachReceiver(self, self->attached_, valid, [other](Component& c) { c.OnTriggerEnter(other); });
@@ -127,7 +145,7 @@ void PhysicsWorld::sendTrigger(size_t i, bool toA)
 void PhysicsWorld::sendCollision(size_t i, bool toA)
 {
     if (!stillValid(i)) return;
-    const Touch& touch = (*dispatching_)[i];
+    const Touch& touch = touches_[i];
     Collider* self = toA ? touch.pair.a : touch.pair.b;
     Collider* other = toA ? touch.pair.b : touch.pair.a;
     Collision collision;

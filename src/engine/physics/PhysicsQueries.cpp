@@ -21,11 +21,16 @@ constexpr float kLongestRay = 1e5f;
 
 class AllHits : public btCollisionWorld::RayResultCallback {
 public:
-    AllHits(bool triggers, float length) : triggers_(triggers), length_(length) {}
+    AllHits(bool triggers, float length, const Rigidbody* ignored)
+        : triggers_(triggers), length_(length), ignored_(ignored)
+    {
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return PhysicsWorld::queryable(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers_);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == bt::kBodyObject && object->getUserPointer() == ignored_) return false;
+        return PhysicsWorld::queryable(object, triggers_);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
@@ -56,18 +61,20 @@ public:
 private:
     bool triggers_;
     float length_;
+    const Rigidbody* ignored_;
 };
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers)
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers,
+                                                 const Rigidbody* ignoredBody)
 {
     Vector3 d = direction.normalized();
     if (d == Vector3::zero() || !(maxDistance > 0)) return {};
     sync();
     float length = std::min(maxDistance, kLongestRay);
     btVector3 from = toBt(origin), to = toBt(origin + d * length);
-    AllHits hits(hitTriggers, length);
+    AllHits hits(hitTriggers, length, ignoredBody);
     rayTestWorld(*world_, from, to, hits);
     for (RaycastHit& h : hits.hits) h.point = origin + d * h.distance;
     std::stable_sort(hits.hits.begin(), hits.hits.end(),

@@ -45,7 +45,14 @@ void PhysicsWorld::sync()
         }
         b->applySettings();
     }
-    for (Collider* c : colliders_) placeCollider(c);
+    for (Collider* c : colliders_) {
+        // Most colliders are static scenery that never moves, the rest mostly ride on their
+        // body as they did: both told apart first, cheaply.
+        if (restsAsPlaced(*c) || ridesAsPlaced(*c))
+            c->placedStamp_ = syncStamp_;
+        else
+            placeCollider(c);
+    }
     for (Rigidbody* b : bodies_) {
         if (b->shapeDirty() || !b->inWorld())
             rebuildBody(b);
@@ -55,20 +62,32 @@ void PhysicsWorld::sync()
     }
 }
 
+bool PhysicsWorld::restsAsPlaced(const Collider& c) const
+{
+    // Unless a transform above the collider was set or a body came or went since it was
+    // last placed, its body, scale and pose are as they were. The shape's own fields are
+    // plain values and are compared always.
+    return c.object_ && !c.attached_ && !c.owner_ && c.placedBodies_ == bodiesVersion_ && c.shapeBuilt_ &&
+           c.placed_ == Collider::Placement{nullptr, c.isTrigger, false, true} &&
+           !changedSince(c.transform(), nullptr, c.placedStamp_) && c.shapeIs(c.builtKey_, c.placedOrigin_);
+}
+
+bool PhysicsWorld::ridesAsPlaced(const Collider& c) const
+{
+    // A part of its body, in the same place on it: the body's own moves do not move it on
+    // the body, only its scale might have changed with them.
+    const Rigidbody* body = c.attached_;
+    if (!body || c.owner_ != body || c.object_ || !c.shapeBuilt_ || !c.shape_ || c.isTrigger ||
+        c.placedBodies_ != bodiesVersion_ || changedSince(c.transform(), body->transform(), c.placedStamp_) ||
+        !c.canJoinBody())
+        return false;
+    Vector3 scale = changedSince(body->transform(), nullptr, c.placedStamp_) ? c.transform()->lossyScale() : c.builtScale_;
+    return scale == c.builtScale_ && c.shapeKey() == c.builtKey_;
+}
+
 void PhysicsWorld::placeCollider(Collider* c)
 {
-    // Most colliders are static scenery that never moves: unless a transform above the
-    // collider was set or a body came or went since it was last placed, its body, scale and
-    // pose are as they were. The shape's own fields are plain values and are compared always.
     bool moved = changedSince(c->transform(), nullptr, c->placedStamp_);
-    // The usual case, told apart first: static scenery placed before, with nothing moved,
-    // no body come or gone and its shape's values as they were.
-    if (!moved && c->object_ && c->shapeBuilt_ && !c->attached_ && !c->owner_ && c->placedBodies_ == bodiesVersion_ &&
-        c->placed_ == Collider::Placement{nullptr, c->isTrigger, false, true} && c->shapeKey() == c->builtKey_ &&
-        c->shapeOrigin(c->builtScale_) == c->placedOrigin_) {
-        c->placedStamp_ = syncStamp_;
-        return;
-    }
     Rigidbody* body = c->attached_;
     // Without a body the path to check is the one just checked.
     if (c->placedBodies_ != bodiesVersion_ || (body ? changedSince(c->transform(), body->transform(), c->placedStamp_) : moved))

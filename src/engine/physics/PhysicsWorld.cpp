@@ -232,8 +232,7 @@ void PhysicsWorld::fixedStep(float dt)
     for (Rigidbody* b : bodies_)
         if (b->inWorld()) b->endStep();
 
-    std::vector<Touch> touches;
-    collectTouches(touches);
-    dispatch(touches);
+    collectTouches();
+    dispatch();
 }
 }  // namespace kv

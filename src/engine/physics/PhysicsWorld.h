@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -37,7 +36,8 @@ public:
 
     // Brings Bullet in line with the components and transforms.
     void sync();
-    std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
+    std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers,
+                                       const Rigidbody* ignoredBody = nullptr);
 
     // Counts for tests and diagnostics.
     int bulletObjectCount() const;
@@ -62,13 +62,6 @@ private:
         Collider* b;
         bool operator==(const Pair&) const = default;
     };
-    struct PairHash {
-        size_t operator()(const Pair& p) const
-        {
-            auto x = reinterpret_cast<std::uintptr_t>(p.a), y = reinterpret_cast<std::uintptr_t>(p.b);
-            return std::hash<std::uintptr_t>()(x * 31 + y);
-        }
-    };
     struct Touch {
         Pair pair;
         std::vector<ContactPoint> contacts;  // seen from pair.a
@@ -76,14 +69,16 @@ private:
     };
 
     Rigidbody* findBody(Collider* c) const;
+    bool restsAsPlaced(const Collider& c) const;
+    bool ridesAsPlaced(const Collider& c) const;
     void placeCollider(Collider* c);
     void addStandalone(Collider* c);
     void removeStandalone(Collider* c);
     void syncStandalonePose(Collider* c, bool force, bool moved);
     void rebuildBody(Rigidbody* b);
     void syncBodyParts(Rigidbody* b, std::uint64_t since);
-    void collectTouches(std::vector<Touch>& out);
-    void dispatch(std::vector<Touch>& touches);
+    void collectTouches();
+    void dispatch();
     bool stillValid(size_t touch) const;
     void sendTrigger(size_t touch, bool toA);
     void sendCollision(size_t touch, bool toA);
@@ -98,8 +93,13 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    std::unordered_set<Pair, PairHash> touching_;
-    std::vector<Touch>* dispatching_ = nullptr;
+    // This step's touching pairs: the first touchCount_ of touches_, whose buffers are kept
+    // from step to step.
+    std::vector<Touch> touches_;
+    size_t touchCount_ = 0;
+    std::vector<Pair> touching_, touchingNow_;  // sorted by address, for look-ups only
+    std::vector<size_t> fresh_;
+    bool dispatching_ = false;
     Vector3 gravity_{0, -9.81f, 0};
     long steps_ = 0;
     long nextSerial_ = 0;

@@ -112,44 +112,62 @@ float Font::MeasureWidth(std::string_view line, float size) const
     return pen * size / kBakeSize;
 }
 
-std::vector<std::string> Font::WrapLines(std::string_view text, float size, float maxWidth, bool wrap) const
+void Font::wrapInto(std::string_view text, float size, float maxWidth, bool wrap, std::vector<std::string_view>& lines) const
 {
-    std::vector<std::string> lines;
+    lines.clear();
     size_t start = 0;
     while (true) {
         size_t end = text.find('\n', start);
         std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!wrap || MeasureWidth(para, size) <= maxWidth) {
-            lines.emplace_back(para);
+            lines.push_back(para);
         } else {
-            // Greedy word wrap; a word longer than the box gets a line of its own.
-            std::string line;
+            // Greedy word wrap; a word longer than the box gets a line of its own. Words are
+            // split at single spaces, so a line is the run of text from its first word to its last.
+            size_t lineStart = 0, lineEnd = 0;
             size_t i = 0;
             while (i < para.size()) {
                 size_t space = para.find(' ', i);
-                std::string_view word = para.substr(i, space == std::string_view::npos ? std::string_view::npos : space - i);
-                std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-                if (!line.empty() && MeasureWidth(candidate, size) > maxWidth) {
-                    lines.push_back(line);
-                    line = std::string(word);
-                } else {
-                    line = candidate;
+                size_t wordEnd = space == std::string_view::npos ? para.size() : space;
+                if (lineEnd == lineStart) {
+                    lineStart = i;
+                } else if (MeasureWidth(para.substr(lineStart, wordEnd - lineStart), size) > maxWidth) {
+                    lines.push_back(para.substr(lineStart, lineEnd - lineStart));
+                    lineStart = i;
                 }
+                lineEnd = wordEnd;
                 if (space == std::string_view::npos) break;
                 i = space + 1;
             }
-            lines.push_back(line);
+            lines.push_back(para.substr(lineStart, lineEnd - lineStart));
         }
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
-    return lines;
+}
+
+std::vector<std::string> Font::WrapLines(std::string_view text, float size, float maxWidth, bool wrap) const
+{
+    std::vector<std::string_view> pieces;
+    wrapInto(text, size, maxWidth, wrap, pieces);
+    return {pieces.begin(), pieces.end()};
 }
 
 TextLayout Font::Layout(std::string_view text, float size, Rect box, TextAnchor anchor, bool wrap, float lineSpacing) const
 {
     TextLayout out;
-    std::vector<std::string> lines = WrapLines(text, size, box.width, wrap);
+    Layout(text, size, box, anchor, wrap, lineSpacing, out);
+    return out;
+}
+
+void Font::Layout(std::string_view text, float size, Rect box, TextAnchor anchor, bool wrap, float lineSpacing,
+                  TextLayout& out) const
+{
+    // Kept between calls (drawing is on one thread): the pieces point into `text` only while laying it out.
+    thread_local std::vector<std::string_view> lines;
+    wrapInto(text, size, box.width, wrap, lines);
+    out.quads.clear();
+    out.width = 0;
     const float k = size / kBakeSize;
     const float step = lineHeight(size) * lineSpacing;
     out.lines = static_cast<int>(lines.size());
@@ -158,7 +176,7 @@ TextLayout Font::Layout(std::string_view text, float size, Rect box, TextAnchor 
     // Top of the block: at the box top, centred, or resting on the box bottom.
     float top = box.y + vy * box.height + (1 - vy) * out.height;
     float baseline = top - ascent_ * k;
-    for (const std::string& line : lines) {
+    for (std::string_view line : lines) {
         float lineWidth = MeasureWidth(line, size);
         out.width = std::max(out.width, lineWidth);
         float pen = box.x + hx * (box.width - lineWidth);
@@ -172,7 +190,6 @@ TextLayout Font::Layout(std::string_view text, float size, Rect box, TextAnchor 
         }
         baseline -= step;
     }
-    return out;
 }
 
 }  // namespace kv

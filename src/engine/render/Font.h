@@ -44,6 +44,9 @@ public:
     // keep lines inside the box width. Text overflows the box rather than being cut.
     TextLayout Layout(std::string_view text, float fontSize, Rect box, TextAnchor anchor, bool wrap = false,
                       float lineSpacing = 1.0f) const;
+    // The same into `out`, whose buffer is reused: a frame's texts then allocate nothing.
+    void Layout(std::string_view text, float fontSize, Rect box, TextAnchor anchor, bool wrap, float lineSpacing,
+                TextLayout& out) const;
     std::vector<std::string> WrapLines(std::string_view text, float fontSize, float maxWidth, bool wrap) const;
 
     struct Glyph {
@@ -56,6 +59,9 @@ public:
 private:
     Font() = default;
     const Glyph& glyph(std::uint32_t codepoint) const;
+    // The lines WrapLines gives, as pieces of `text`.
+    void wrapInto(std::string_view text, float fontSize, float maxWidth, bool wrap,
+                  std::vector<std::string_view>& lines) const;
 
     static constexpr float kBakeSize = 64.0f;  // big enough to scale down cleanly with mipmaps
     static constexpr std::uint32_t kFirst = 32, kLast = 255;

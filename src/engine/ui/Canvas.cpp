@@ -33,7 +33,14 @@ float Canvas::scaleFactor() const
     return 1.0f;
 }
 
-static void collect(GameObject* object, bool layerRoot, std::vector<Graphic*>& out)
+namespace {
+// The lists of the last call, kept so that a frame's drawing allocates nothing.
+struct DrawOrder : EngineModule {
+    std::vector<Canvas*> layers;
+    std::vector<Graphic*> graphics;
+};
+
+void collect(GameObject* object, bool layerRoot, std::vector<Graphic*>& out)
 {
     if (!object->activeSelf()) return;
     if (!layerRoot) {
@@ -42,35 +49,32 @@ static void collect(GameObject* object, bool layerRoot, std::vector<Graphic*>& o
             if (!c->enabled() || c->overrideSorting) return;
         }
     }
-    for (Graphic* g : object->GetComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back(g);
+    for (auto& component : object->components())
+        if (auto* g = detail::ComponentCast<Graphic>(component.get()); g && g->isActiveAndEnabled()) out.push_back(g);
     for (Transform* child : object->transform()->children()) collect(child->gameObject(), false, out);
 }
+}  // namespace
 
-std::vector<Graphic*> Canvas::GraphicsInDrawOrder()
+const std::vector<Graphic*>& Canvas::GraphicsInDrawOrder()
 {
-    struct Layer {
-        Canvas* canvas;
-        size_t created;
-    };
-    std::vector<Layer> layers;
-    const auto& objects = Engine::Get().world.objects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-        GameObject* o = objects[i].get();
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        auto* c = o->GetComponent<Canvas>();
-        if (!c || !c->enabled() || !c->ownsLayer()) continue;
+    DrawOrder& order = Engine::Get().module<DrawOrder>();
+    order.layers.clear();
+    // Canvases on active objects, in creation order.
+    for (void* found : detail::ObjectsOfType<Canvas>()) {
+        auto* c = static_cast<Canvas*>(found);
+        GameObject* o = c->gameObject();
+        if (o->GetComponent<Canvas>() != c || !c->enabled() || !c->ownsLayer()) continue;
         // A nested layer disappears with any disabled canvas above it.
         bool hidden = false;
         for (Transform* t = o->transform()->parent(); t && !hidden; t = t->parent())
             if (auto* up = t->gameObject()->GetComponent<Canvas>(); up && !up->enabled()) hidden = true;
-        if (!hidden) layers.push_back({c, i});
+        if (!hidden) order.layers.push_back(c);
     }
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const Layer& a, const Layer& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
-    std::vector<Graphic*> out;
-    for (const Layer& l : layers) collect(l.canvas->gameObject(), true, out);
-    return out;
+    std::stable_sort(order.layers.begin(), order.layers.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    order.graphics.clear();
+    for (Canvas* c : order.layers) collect(c->gameObject(), true, order.graphics);
+    return order.graphics;
 }
 
 void Canvas::Inspect(Inspector& in)

@@ -24,7 +24,8 @@ public:
     // Every visible graphic, back to front: canvases by sorting order (ties in creation
     // order), then hierarchy order within a canvas, where children cover their parent
     // and later siblings cover earlier ones. The renderer and the event system share it.
-    static std::vector<Graphic*> GraphicsInDrawOrder();
+    // Made each call into one kept list, valid until the next call.
+    static const std::vector<Graphic*>& GraphicsInDrawOrder();
 
     void Inspect(Inspector& in) override;
 

@@ -36,7 +36,7 @@ EventSystem* EventSystem::current()
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 p)
 {
     std::vector<Graphic*> hits;
-    std::vector<Graphic*> order = Canvas::GraphicsInDrawOrder();
+    const std::vector<Graphic*>& order = Canvas::GraphicsInDrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if ((*it)->Raycast(p)) hits.push_back(*it);
     return hits;

@@ -150,8 +150,8 @@ void UiPainter::Paint(DrawList2D& out)
         const RectTransform* r = g->rectTransform();
         bool turned = r && r->isRotated();
         if (turned) out.SetTransform(r->screenMatrix());
-        if (auto* image = dynamic_cast<Image*>(g)) Paint_image(out, *image, rect);
-        else if (auto* text = dynamic_cast<Text*>(g)) Paint_text(out, *text, rect);
+        if (auto* image = detail::ComponentCast<Image>(g)) Paint_image(out, *image, rect);
+        else if (auto* text = detail::ComponentCast<Text>(g)) Paint_text(out, *text, rect);
         if (turned) out.ClearTransform();
     }
     for (InputField* field : FindObjectsOfType<InputField>()) Paint_caret(out, *field);

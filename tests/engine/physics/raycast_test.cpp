@@ -70,6 +70,15 @@ TEST(Raycast, HitsTheBodysOwnPartsWithTheirBody)
     EXPECT_EQ(hits[0].rigidbody(), bike);
     EXPECT_NEAR(hits[0].distance, 1.4f, 1e-3f);  // top of the wheel
     EXPECT_EQ(Tags({hits.begin() + 1, hits.end()}), (std::vector<std::string>{"Road", "Terrain"}));
+
+    // Ignoring the body leaves exactly the rest, at the same distances; another body is still seen.
+    auto past_bike = Physics::RaycastAll({0, 2, 0.7f}, Vector3::down(), 2.5f, QueryTriggerInteraction::UseGlobal, bike);
+    ASSERT_EQ(Tags(past_bike), (std::vector<std::string>{"Road", "Terrain"}));
+    EXPECT_EQ(past_bike[0].distance, hits[1].distance);
+    EXPECT_EQ(past_bike[1].distance, hits[2].distance);
+    Rigidbody* other = MakeBike({0, 0, 20});
+    EXPECT_EQ(Physics::RaycastAll({0, 2, 0.7f}, Vector3::down(), 2.5f, QueryTriggerInteraction::UseGlobal, other).size(),
+              3u);
 }
 
 TEST(Raycast, TriggersFollowTheFlagAndTheGlobalSetting)
@@ -156,8 +165,17 @@ TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
         Vector3 missAt;  // and here it must not
         bool onBody;
     } cases[] = {
+        {"it moves", [](GameObject*, GameObject* box) { box->transform()->SetPosition({5, 0, 0}); }, {5, 5, 0}, {0, 5, 0},
+         false},
+        {"it turns", [](GameObject*, GameObject* box) { box->transform()->Rotate({0, 0, 45}); }, {0.6f, 5, 0},
+         {0.75f, 5, 0}, false},
+        {"it grows", [](GameObject*, GameObject* box) { box->transform()->SetLocalScale({4, 1, 4}); }, {1.5f, 5, 0},
+         {2.5f, 5, 0}, false},
         {"the object above it moves", [](GameObject* holder, GameObject*) { holder->transform()->SetPosition({5, 0, 0}); },
          {5, 5, 0}, {0, 5, 0}, false},
+        {"the object above it turns",
+         [](GameObject* holder, GameObject*) { holder->transform()->SetRotation(Quaternion::Euler(0, 0, 45)); },
+         {0.6f, 5, 0}, {0.75f, 5, 0}, false},
         {"the object above it grows", [](GameObject* holder, GameObject*) { holder->transform()->SetLocalScale({4, 1, 4}); },
          {1.5f, 5, 0}, {2.5f, 5, 0}, false},
         {"it moves to another parent",
@@ -167,6 +185,21 @@ TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
              box->transform()->SetParent(other->transform(), false);
          },
          {0, 5, 8}, {0, 5, 0}, false},
+        {"it moves while disabled",
+         [](GameObject*, GameObject* box) {
+             auto* collider = box->GetComponent<BoxCollider>();
+             collider->SetEnabled(false);
+             box->transform()->SetPosition({5, 0, 0});
+             collider->SetEnabled(true);
+         },
+         {5, 5, 0}, {0, 5, 0}, false},
+        {"the object above it moves while inactive",
+         [](GameObject* holder, GameObject*) {
+             holder->SetActive(false);
+             holder->transform()->SetPosition({5, 0, 0});
+             holder->SetActive(true);
+         },
+         {5, 5, 0}, {0, 5, 0}, false},
         {"its centre field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->center = {3, 0, 0}; },
          {3, 5, 0}, {0, 5, 0}, false},
         {"its size field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->size = {4, 1, 1}; },
@@ -177,6 +210,15 @@ TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
              body->isKinematic = true;
          },
          {0, 5, 0}, {2, 5, 0}, true},
+        {"its body grows",
+         [](GameObject* holder, GameObject*) {
+             auto* body = holder->AddComponent<Rigidbody>();
+             body->isKinematic = true;
+             Physics::RaycastAll({0, 5, 0}, Vector3::down(), 10);
+             Step();
+             holder->transform()->SetLocalScale({4, 1, 4});
+         },
+         {1.5f, 5, 0}, {2.5f, 5, 0}, true},
         {"it moves on its body",
          [](GameObject* holder, GameObject* box) {
              auto* body = holder->AddComponent<Rigidbody>();

@@ -616,7 +616,8 @@ void GlRenderer::draw2D(const DrawList2D& list, int width, int height)
             const TextStyle& s = cmd.textStyle;
             font = (s.bold ? bold_ : regular_).get();
             if (!font || cmd.text.empty()) continue;
-            TextLayout layout = font->Layout(cmd.text, s.fontSize, r, s.anchor, s.wrap, s.lineSpacing);
+            static TextLayout layout;  // reused: a frame's texts allocate nothing
+            font->Layout(cmd.text, s.fontSize, r, s.anchor, s.wrap, s.lineSpacing, layout);
             for (const GlyphQuad& q : layout.quads) quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, s.color);
         }
         auto count = static_cast<GLsizei>(v.size()) - first;
