@@ -4,6 +4,7 @@
 #include "bike/Bike_turning.h"
 #include "bike/Check_road.h"
 #include "bike/RotateWheels.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -130,7 +131,8 @@ kv::GameObject* Build_motorcycle_root()
     kv::GameObject* helper = Child(root, "Wheelie_helper", {0, 0, -0.70f});
     Child(helper, "Bike_model", {0, 0, 0.70f});
     Bike_materials paint = Make_bike_materials("Player_bike");
-    Bike_model model = Build_bike_model(helper, paint);
+    // Only ever seen: without a window the bike rides without its model, as the ghost does.
+    Bike_model model = kv::Application::presentationOff() ? Bike_model{} : Build_bike_model(helper, paint);
     // Painted from the player's chosen theme as it wakes (or the opponent's, online).
     Add_bike_paint(root, model, paint);
 

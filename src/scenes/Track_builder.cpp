@@ -63,6 +63,7 @@ Road_look Look_of(const Track_data& t, float width)
 // of the fine grid is under a pixel tall, and the fog has begun to cover it.
 void Build_land_tiles(GameObject* terrain, const Terrain& land, const std::shared_ptr<kv::Material>& material)
 {
+    if (kv::Application::presentationOff()) return;
     struct Step {
         int step;
         float up_to;  // metres from the camera

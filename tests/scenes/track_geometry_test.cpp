@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FindObjectOfType.h"
 #include "engine/core/GameObject.h"
@@ -60,13 +61,19 @@ void Mesh_into(Sum& s, const Mesh& m)
     s.Of(std::span<const std::uint32_t>(m.triangles));
 }
 
-Track_sums Build_and_sum(const std::string& scene)
+struct Built {
+    Track_sums sums;
+    std::uint64_t colliders = 0;  // every collider's shape, in creation order
+    int prop_count = 0;
+};
+
+Built Build_and_sum(const std::string& scene)
 {
     Track_load_result loaded = Load_track_file(Track_file(scene));
     EXPECT_TRUE(loaded.track) << loaded.error;
     if (!loaded.track) return {};
-    Build_track(*loaded.track);
-    Sum heights, land, roads, scenery, placement;
+    const int prop_count = Build_track(*loaded.track).prop_count;
+    Sum heights, land, roads, scenery, placement, colliders;
     for (const auto& o : CurrentWorld().objects()) {
         Sum& mesh_sum = o->tag == "Terrain" ? land : o->tag == "Road" ? roads : scenery;
         placement.Text(o->name);
@@ -78,11 +85,18 @@ Track_sums Build_and_sum(const std::string& scene)
         for (const auto& c : o->components()) {
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->mesh) Mesh_into(mesh_sum, *r->mesh);
             if (auto* m = dynamic_cast<MeshCollider*>(c.get())) {
-                mesh_sum.Of(std::span<const Vector3>(m->vertices()));
-                mesh_sum.Of(std::span<const int>(m->indices()));
+                for (Sum* s : {&mesh_sum, &colliders}) {
+                    s->Of(std::span<const Vector3>(m->vertices()));
+                    s->Of(std::span<const int>(m->indices()));
+                }
             }
-            if (auto* t = dynamic_cast<TerrainCollider*>(c.get())) heights.Of(std::span<const float>(t->heights()));
-            if (auto* b = dynamic_cast<BoxCollider*>(c.get())) placement.Value(b->size), placement.Value(b->center);
+            if (auto* t = dynamic_cast<TerrainCollider*>(c.get())) {
+                heights.Of(std::span<const float>(t->heights()));
+                colliders.Text(o->name);
+            }
+            if (auto* b = dynamic_cast<BoxCollider*>(c.get())) {
+                for (Sum* s : {&placement, &colliders}) s->Value(b->size), s->Value(b->center);
+            }
             if (auto* g = dynamic_cast<LodGroup*>(c.get())) {
                 for (const auto& level : g->levels) mesh_sum.Value(level.maxDistance);
                 mesh_sum.Value(g->bounds);
@@ -90,8 +104,10 @@ Track_sums Build_and_sum(const std::string& scene)
             if (auto* l = dynamic_cast<Track_layout*>(c.get())) placement.Of(std::span<const Vector3>(l->Centre_points));
         }
     }
-    return {heights.h, land.h, roads.h, scenery.h, placement.h};
+    return {{heights.h, land.h, roads.h, scenery.h, placement.h}, colliders.h, prop_count};
 }
+
+const char* const Scenes[] = {"Track_1", "Track_2", "Track_3", "Track_4", "Track_5", "Open_map_2"};
 
 }  // namespace
 
@@ -110,7 +126,7 @@ TEST(Track_geometry, EveryTrackBuildsTheRecordedGeometry)
     };
     for (const Case& c : cases) {
         Engine::Reset();
-        Track_sums got = Build_and_sum(c.scene);
+        Track_sums got = Build_and_sum(c.scene).sums;
         if (std::memcmp(&got, &c.want, sizeof got) != 0)
             std::printf("        {\"%s\", {0x%016llxull, 0x%016llxull, 0x%016llxull, 0x%016llxull, 0x%016llxull}},\n", c.scene,
                     static_cast<unsigned long long>(got.land_heights), static_cast<unsigned long long>(got.land_meshes),
@@ -121,5 +137,29 @@ TEST(Track_geometry, EveryTrackBuildsTheRecordedGeometry)
         EXPECT_EQ(got.roads, c.want.roads) << c.scene << ": the roads and their colliders";
         EXPECT_EQ(got.scenery, c.want.scenery) << c.scene << ": the scenery's meshes";
         EXPECT_EQ(got.placement, c.want.placement) << c.scene << ": where things stand";
+    }
+}
+
+// Headless runs leave the drawn meshes out; what the race touches must not notice.
+TEST(Track_geometry, WithoutPresentationTheRaceSeesTheSameTrack)
+{
+    struct Presentation_off {
+        Presentation_off() { Application::SetPresentationOff(true); }
+        ~Presentation_off() { Application::SetPresentationOff(false); }
+    };
+    for (const char* scene : Scenes) {
+        Engine::Reset();
+        const Built drawn = Build_and_sum(scene);
+        Engine::Reset();
+        Built bare;
+        {
+            Presentation_off off;
+            bare = Build_and_sum(scene);
+        }
+        EXPECT_EQ(bare.sums.land_heights, drawn.sums.land_heights) << scene << ": the land's heights";
+        EXPECT_EQ(bare.colliders, drawn.colliders) << scene << ": the colliders";
+        EXPECT_EQ(bare.sums.placement, drawn.sums.placement) << scene << ": the objects, their order and where they stand";
+        EXPECT_EQ(bare.prop_count, drawn.prop_count) << scene;
+        EXPECT_NE(bare.sums.land_meshes, drawn.sums.land_meshes) << scene << ": the land's tiles were still built";
     }
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -107,6 +108,7 @@ std::vector<std::shared_ptr<kv::Mesh>> Split_into_tiles(const kv::Mesh& mesh, fl
 void Add_tile_renderers(kv::GameObject* owner, const kv::Mesh& mesh, float tile_size,
                         const std::shared_ptr<kv::Material>& material)
 {
+    if (kv::Application::presentationOff()) return;
     for (const auto& tile : Split_into_tiles(mesh, tile_size)) {
         auto* r = owner->AddComponent<kv::MeshRenderer>();
         r->mesh = tile;

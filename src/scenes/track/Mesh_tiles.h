@@ -13,7 +13,7 @@ namespace kv { class GameObject; class Material; class Mesh; }
 std::vector<std::shared_ptr<kv::Mesh>> Split_into_tiles(const kv::Mesh& mesh, float tile_size);
 
 // Draws `mesh` through one renderer per tile, all on `owner`: objects of their own would
-// only lengthen every look-up the game makes in a frame.
+// only lengthen every look-up the game makes in a frame. None when nothing is presented.
 void Add_tile_renderers(kv::GameObject* owner, const kv::Mesh& mesh, float tile_size,
                         const std::shared_ptr<kv::Material>& material);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/Mesh.h"
@@ -18,9 +19,12 @@ namespace {
 
 float Uniform(std::mt19937& rng, float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
 
+// Without a window the props are only made for the random draws that place the next ones,
+// so their parts are left out.
 void Add(Mesh& m, const std::shared_ptr<Mesh>& part, Vector3 at, Color tint, Quaternion rot = Quaternion::identity(),
          Vector3 scale = Vector3::one())
 {
+    if (kv::Application::presentationOff()) return;
     m.Append(*part, Matrix4x4::TRS(at, rot, scale), tint);
 }
 

@@ -11,7 +11,8 @@ namespace kv { class Mesh; }
 
 namespace Props {
 
-// Each piece stands on its origin and faces +Z.
+// Each piece stands on its origin and faces +Z. When nothing is presented the pieces made of
+// parts come out empty, with the same random draws; Rock, Disc and Ramp are always whole.
 std::shared_ptr<kv::Mesh> Palm(std::mt19937& rng);
 std::shared_ptr<kv::Mesh> Pine(std::mt19937& rng, bool snowy);
 std::shared_ptr<kv::Mesh> Broadleaf(std::mt19937& rng);

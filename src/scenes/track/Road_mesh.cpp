@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/render/Mesh.h"
 #include "scenes/track/Centre_line.h"
 #include "scenes/track/Noise.h"
@@ -41,11 +42,13 @@ Road_geometry Build_road(const Centre_line& line, const Road_look& look)
     const int n = static_cast<int>(S.size());
     const int segments = line.closed() ? n : n - 1;
     const float half = look.width * 0.5f, outer = half + look.verge;
+    // Without a window only the collider is used: the drawn surface stays empty.
+    const int drawn_segments = kv::Application::presentationOff() ? 0 : segments;
     // At most nine strips a segment: asphalt, two verges, three lines, two skirts.
     constexpr size_t Most_strips = 9;
-    g.mesh->vertices.reserve(static_cast<size_t>(segments) * Most_strips * 4);
+    g.mesh->vertices.reserve(static_cast<size_t>(drawn_segments) * Most_strips * 4);
     g.mesh->colors.reserve(g.mesh->vertices.capacity());
-    g.mesh->triangles.reserve(static_cast<size_t>(segments) * Most_strips * 6);
+    g.mesh->triangles.reserve(static_cast<size_t>(drawn_segments) * Most_strips * 6);
 
     auto side = [&](int i, float offset) {
         const Line_sample& s = S[static_cast<size_t>(i % n)];
@@ -53,7 +56,7 @@ Road_geometry Build_road(const Centre_line& line, const Road_look& look)
     };
     auto lift = [](Vector3 p, float h) { return Vector3{p.x, p.y + h, p.z}; };
 
-    for (int i = 0; i < segments; ++i) {
+    for (int i = 0; i < drawn_segments; ++i) {
         int j = i + 1;
         const Line_sample &s0 = S[static_cast<size_t>(i)], &s1 = S[static_cast<size_t>(j % n)];
         // A faint grain in the asphalt keeps long straights from looking painted.

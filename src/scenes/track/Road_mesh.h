@@ -1,7 +1,7 @@
 #pragma once
 // The road surface: asphalt, painted lines, verges (kerbs in the bends) and a skirt down to
 // the land, as one vertex-coloured mesh; and the flat surface the bike rides on, verge
-// included, for its collider.
+// included, for its collider. When the application presents nothing the mesh is left empty.
 #include <memory>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -253,11 +254,12 @@ Scenery_objects Build_scenery(const Track_data& t, const Centre_line& line, cons
     for (const Obstacle_data& o : t.obstacles) p.Obstacle(o);
 
     GameObject* props = GameObject::Create("Scenery");
+    out.props = props;
+    if (kv::Application::presentationOff()) return out;  // nothing will draw them
     auto merged = kv::Mesh::Combine(p.parts);
     merged->name = "Scenery";
     auto mat = kv::Material::Create("Scenery");
     mat->SetFloat("_Glossiness", 0.1f);
     Add_tile_renderers(props, *merged, Track_tile_size, mat);
-    out.props = props;
     return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/render/Mesh.h"
 #include "scenes/track/Noise.h"
 #include "scenes/track/Road_map.h"
@@ -38,12 +39,15 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     max_ = {min.x + Cell * static_cast<float>(columns_ - 1), min.y + Cell * static_cast<float>(rows_ - 1)};
     const auto points = static_cast<size_t>(columns_ * rows_);
     heights_.resize(points);
-    vertices_.reserve(points);
-    road_edge_.reserve(points);
-
+    // Without a window only the heights are used: the colliders and the props stand on them.
+    const bool drawn = !kv::Application::presentationOff();
     mesh_ = std::make_shared<kv::Mesh>();
     mesh_->name = "Terrain";
-    mesh_->colors.reserve(points);
+    if (drawn) {
+        vertices_.reserve(points);
+        road_edge_.reserve(points);
+        mesh_->colors.reserve(points);
+    }
     // Beyond this from every road, the road neither flattens nor colours the land.
     const float open_land = roads.Widest_half() + Open_from_road + 10.0f;
     std::vector<Road_hit> near(static_cast<size_t>(columns_));
@@ -70,8 +74,10 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
             hill.resize(open_xs.size());
             Fractal_noise_row(open_xs, z, 140.0f, look.seed + 3, 3, hill);
         }
-        Fractal_noise_row(xs, z, 35.0f, look.seed + 11, 3, patch);
-        Value_noise_row(xs, z, 3.0f, look.seed + 5, grain);
+        if (drawn) {
+            Fractal_noise_row(xs, z, 35.0f, look.seed + 11, 3, patch);
+            Value_noise_row(xs, z, 3.0f, look.seed + 5, grain);
+        }
         size_t next_open = 0;
         for (int c = 0; c < columns_; ++c) {
             const float x = xs[static_cast<size_t>(c)];
@@ -85,6 +91,7 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
             // land's shape alone.
             float h = hit.sample < 0 ? Finish_shape(open_height, x, z) : Shape(hit, open_height, x, z);
             heights_[static_cast<size_t>(r * columns_ + c)] = h;
+            if (!drawn) continue;
             vertices_.push_back({x, h, z});
 
             // Colour: worn shoulder by the road, patches of the far colour out in the open.
@@ -96,6 +103,7 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
             mesh_->colors.push_back({col.r * k, col.g * k, col.b * k, 1});
         }
     }
+    if (!drawn) return;
     mesh_->vertices = vertices_;
     mesh_->triangles.reserve(static_cast<size_t>(6 * (rows_ - 1) * (columns_ - 1)));
     for (int r = 0; r + 1 < rows_; ++r) {
@@ -123,6 +131,7 @@ std::shared_ptr<kv::Mesh> Terrain::Tile_mesh(int column, int row, int cells, int
     const int nx = static_cast<int>(cs.size()), nz = static_cast<int>(rs.size());
     auto tile = std::make_shared<kv::Mesh>();
     tile->name = "Terrain_tile";
+    if (vertices_.empty()) return tile;  // the land was built without its look
     // The grid, then two corners for each edge cell of the skirt.
     const size_t grid = static_cast<size_t>(nx * nz), skirt = static_cast<size_t>(4 * (nx - 1 + nz - 1));
     tile->vertices.reserve(grid + skirt);

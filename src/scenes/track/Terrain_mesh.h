@@ -36,6 +36,7 @@ public:
 
     // The land's height where its triangles are.
     float Height(float x, float z) const;
+    // Empty, as are the tiles, when the application presents nothing.
     std::shared_ptr<kv::Mesh> mesh() const { return mesh_; }
     int columns() const { return columns_; }  // grid lines, one more than cells
     int rows() const { return rows_; }
