@@ -62,12 +62,7 @@ void Run(DirectorySettings settings, int process, int requests, double until, La
                 auto p = timed(JoinRandom, [&] { return directory.joinRandom("8", {track, 2, {}}); });
                 if (p.error == net::ErrorCode::Ok) break;
                 ++out.refused;
-                RoomRecord room;  // field by field: g++ 12 at -O3 takes the braced form's empty lobby for uninitialised
-                room.gameVersion = "8";
-                room.name = name;
-                room.maxPlayers = 2;
-                room.lobbyProperties = track;
-                timed(Create, [&] { return directory.create(room); });
+                timed(Create, [&] { return directory.create({"8", name, {}, 2, true, true, track}); });
                 break;
             }
             case 3: {
