@@ -5,7 +5,7 @@
 // About -1..1, features roughly one unit apart.
 float Value_noise(float x, float z, unsigned seed);
 
-// A row of points at once, four side by side, each bit for bit as alone:
+// A row of points at once, eight side by side, each bit for bit as alone:
 // out[i] = Value_noise(xs[i] / size, z / size, seed).
 void Value_noise_row(std::span<const float> xs, float z, float size, unsigned seed, std::span<float> out);
 // Several octaves of value noise, about -1..1, features about `size` apart:
