@@ -81,7 +81,7 @@ struct Slide {
 
     explicit Slide(bool culled)
     {
-        if (culled) kv::installMeshContactCulling(dispatcher);
+        if (culled) kv::installMeshContacts(dispatcher);
         // A gently rolling strip of 0.5 m squares, so contacts move from face to face.
         constexpr int columns = 24, rows = 200;
         for (int z = 0; z <= rows; ++z)
