@@ -75,19 +75,32 @@ TriangleSides sidesOf(const btVector3* t)
         s.hi[i] = std::max(edge, opposite);
         s.length2[i] = s.across[i].length2();
     }
+    s.normal = n;
+    s.offset = n.dot(t[0]);
+    s.normal2 = n.length2();
     return s;
 }
 
 // Whether the triangle comes within `reach` of the segment. Most triangles left out lie
 // beside the segment, past one of their own sides: projected on the face across that side,
 // the two are already farther apart than the reach, and nothing more need be measured.
+// Most kept ones lie under an end of the segment, within reach of their face.
 bool withinReach(const btVector3& p, const btVector3& q, const btVector3* t, const TriangleSides& s, btScalar reach)
 {
+    bool pOver = true, qOver = true;  // an end within all three bands is over the face
     for (int i = 0; i < 3; ++i) {
         btScalar dp = s.across[i].dot(p), dq = s.across[i].dot(q);
         btScalar gap = std::max(std::min(dp, dq) - s.hi[i], s.lo[i] - std::max(dp, dq));
         if (gap > 0 && gap * gap > reach * reach * s.length2[i]) return false;
+        pOver = pOver && s.lo[i] <= dp && dp <= s.hi[i];
+        qOver = qOver && s.lo[i] <= dq && dq <= s.hi[i];
     }
+    // Heights over the face's plane, scaled by the normal's length as the reach is.
+    btScalar hp = s.normal.dot(p) - s.offset, hq = s.normal.dot(q) - s.offset;
+    btScalar reach2 = reach * reach * s.normal2;
+    bool oneSide = (hp > 0 && hq > 0) || (hp < 0 && hq < 0);
+    if (oneSide && hp * hp > reach2 && hq * hq > reach2) return false;
+    if ((pOver && hp * hp <= reach2) || (qOver && hq * hq <= reach2)) return true;
     return segmentTriangleDistance(p, q, t[0], t[1], t[2]) <= reach;
 }
 

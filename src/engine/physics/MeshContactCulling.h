@@ -15,10 +15,13 @@ namespace kv {
 
 // A triangle's sides as bands across its face, for the culling's first test: a point is
 // beside the triangle past side i by across[i] . point - hi[i] or lo[i] - across[i] . point,
-// over the length of across[i].
+// over the length of across[i]. A point's height over the face is normal . point - offset,
+// over the normal's length.
 struct TriangleSides {
     btVector3 across[3];
     btScalar lo[3], hi[3], length2[3];
+    btVector3 normal;
+    btScalar offset, normal2;
 };
 
 // A triangle mesh whose triangles can be culled for the capsule being tested against it,
