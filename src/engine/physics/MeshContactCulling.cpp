@@ -1,10 +1,10 @@
 #include "engine/physics/MeshContactCulling.h"
 
-#include "engine/physics/ConvexTriangleContact.h"
-
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
 #include <algorithm>
+
+#include "engine/physics/ConvexTriangleContact.h"
 
 namespace kv {
 
