@@ -1,6 +1,5 @@
 #include "engine/physics/ConvexTriangleContact.h"
 
-#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
@@ -12,17 +11,14 @@ namespace kv {
 // btConvexConcaveCollisionAlgorithm's set-up of it and btConvexConvexAlgorithm::processCollision,
 // expression for expression: a reordered sum would move contacts in their last bits.
 
-btConvexPenetrationDepthSolver* ConvexTriangleContact::plainSolver(btCollisionDispatcher& dispatcher, int convexType)
+const btConvexConvexAlgorithm::CreateFunc* ConvexTriangleContact::plainAlgorithm(btCollisionDispatcher& dispatcher, int convexType)
 {
     // The dispatcher's table is filled from its configuration; nothing of ours overrides the
     // pairs with a single triangle.
     btCollisionAlgorithmCreateFunc* create =
         dispatcher.getCollisionConfiguration()->getCollisionAlgorithmCreateFunc(convexType, TRIANGLE_SHAPE_PROXYTYPE);
     if (!create || typeid(*create) != typeid(btConvexConvexAlgorithm::CreateFunc)) return nullptr;
-    auto* plain = static_cast<btConvexConvexAlgorithm::CreateFunc*>(create);
-    // Perturbed tests add contacts of their own.
-    if (plain->m_numPerturbationIterations != 0) return nullptr;
-    return plain->m_pdSolver;
+    return static_cast<const btConvexConvexAlgorithm::CreateFunc*>(create);
 }
 
 bool ConvexTriangleContact::takesPlainPath(const btConvexShape& shape, const btDispatcherInfo& info)

@@ -5,6 +5,7 @@
 // (the same early out, the same GJK and penetration solver on the same inputs, the same
 // calls on the manifold result), with none of that around it, so the contacts are Bullet's
 // to the last bit.
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 
@@ -16,10 +17,11 @@ namespace kv {
 
 class ConvexTriangleContact : public btTriangleCallback {
 public:
-    // The solver Bullet's dispatcher would give its plain convex-convex algorithm for a
-    // shape of this type against a triangle; null where it would use another algorithm, or
-    // that one with settings this does not follow.
-    static btConvexPenetrationDepthSolver* plainSolver(btCollisionDispatcher& dispatcher, int convexType);
+    // The maker of Bullet's plain convex-convex algorithm, where the dispatcher would use it
+    // for a shape of this type against a triangle; null where it would use another one.
+    static const btConvexConvexAlgorithm::CreateFunc* plainAlgorithm(btCollisionDispatcher& dispatcher, int convexType);
+    // Whether that algorithm, as it is set now, makes just the contacts this makes.
+    static bool followed(const btConvexConvexAlgorithm::CreateFunc& plain) { return plain.m_numPerturbationIterations == 0; }
     // Whether Bullet's algorithm would take its plain GJK path for this shape.
     static bool takesPlainPath(const btConvexShape& shape, const btDispatcherInfo& info);
 

@@ -161,8 +161,8 @@ public:
         getAllContactManifolds(manifolds);
         manifold_ = manifolds.size() ? manifolds[0] : nullptr;
         const btCollisionObjectWrapper* convex = swapped ? body1 : body0;
-        solver_ = ConvexTriangleContact::plainSolver(*static_cast<btCollisionDispatcher*>(ci.m_dispatcher1),
-                                                     convex->getCollisionShape()->getShapeType());
+        plain_ = ConvexTriangleContact::plainAlgorithm(*static_cast<btCollisionDispatcher*>(ci.m_dispatcher1),
+                                                       convex->getCollisionShape()->getShapeType());
     }
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
@@ -172,16 +172,13 @@ public:
         const btCollisionObjectWrapper* meshWrap = swapped_ ? body0 : body1;
         const btCollisionShape* convex = convexWrap->getCollisionShape();
         const btCollisionShape* mesh = meshWrap->getCollisionShape();
-        // Closest-point queries, and shapes Bullet handles otherwise, take Bullet's own path.
-        if (!manifold_ || !solver_ || result->m_closestPointDistanceThreshold != 0 || !convex->isConvex() || !mesh->isConcave() ||
-            mesh->getShapeType() == SDF_SHAPE_PROXYTYPE ||
-            !ConvexTriangleContact::takesPlainPath(*static_cast<const btConvexShape*>(convex), info)) {
+        if (!direct(convex, mesh, info, *result)) {
             btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
             return;
         }
         auto* concave = static_cast<const btConcaveShape*>(mesh);
         result->setPersistentManifold(manifold_);
-        ConvexTriangleContact contact(convexWrap, meshWrap, concave->getMargin(), manifold_, result, info, solver_);
+        ConvexTriangleContact contact(convexWrap, meshWrap, concave->getMargin(), manifold_, result, info, plain_->m_pdSolver);
         manifold_->setBodies(convexWrap->getCollisionObject(), meshWrap->getCollisionObject());
         const CulledTriangleMeshShape* culled = culledCapsuleMesh(convex, mesh);
         if (culled) {
@@ -209,6 +206,15 @@ public:
     };
 
 private:
+    // Closest-point queries, and shapes or settings Bullet handles otherwise, take Bullet's own path.
+    bool direct(const btCollisionShape* convex, const btCollisionShape* mesh, const btDispatcherInfo& info,
+                const btManifoldResult& result) const
+    {
+        return manifold_ && plain_ && ConvexTriangleContact::followed(*plain_) && result.m_closestPointDistanceThreshold == 0 &&
+               convex->isConvex() && mesh->isConcave() && mesh->getShapeType() != SDF_SHAPE_PROXYTYPE &&
+               ConvexTriangleContact::takesPlainPath(*static_cast<const btConvexShape*>(convex), info);
+    }
+
     // The mesh, where the culling serves this pair; looked up again only when a shape changes.
     const CulledTriangleMeshShape* culledCapsuleMesh(const btCollisionShape* convex, const btCollisionShape* mesh)
     {
@@ -222,7 +228,7 @@ private:
 
     bool swapped_;
     btPersistentManifold* manifold_;
-    btConvexPenetrationDepthSolver* solver_;
+    const btConvexConvexAlgorithm::CreateFunc* plain_;
     const btCollisionShape* seenConvex_ = nullptr;
     const btCollisionShape* seenMesh_ = nullptr;
     const CulledTriangleMeshShape* culled_ = nullptr;

@@ -88,6 +88,7 @@ struct Slide_case {
     const char* what;
     Ground ground;
     bool hull_frame;  // the frame clipped against each triangle as a hull, which Bullet does its own way
+    bool perturbed;   // convex pairs tested again in turned poses for more contacts, as Bullet can
 };
 
 // One Bullet world with a road of small triangles (or land of the same shape) and a body of
@@ -122,6 +123,7 @@ struct Slide {
             frame.initializePolyhedralFeatures();
             world.getDispatchInfo().m_enableSatConvex = true;
         }
+        if (k.perturbed) configuration.setConvexConvexMultipointIterations();
         // A gently rolling strip of 0.5 m squares, so contacts move from face to face.
         if (kind == Ground::road) {
             for (int z = 0; z <= rows; ++z)
@@ -220,9 +222,10 @@ TEST(Mesh_contacts, MakeBulletsOwnContactsBitForBit)
     ContactAddedCallback kept = gContactAddedCallback;
     gContactAddedCallback = Log_and_smooth;
     const Slide_case cases[] = {
-        {"road", Ground::road, false},
-        {"land", Ground::land, false},
-        {"road, the frame a hull", Ground::road, true},
+        {"road", Ground::road, false, false},
+        {"land", Ground::land, false, false},
+        {"road, the frame a hull", Ground::road, true, false},
+        {"road, perturbed tests", Ground::road, false, true},
     };
     for (const Slide_case& k : cases) {
         SCOPED_TRACE(k.what);
