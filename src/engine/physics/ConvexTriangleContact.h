@@ -11,8 +11,6 @@
 
 #include <optional>
 
-class btConvexPenetrationDepthSolver;
-
 namespace kv {
 
 class ConvexTriangleContact : public btTriangleCallback {
@@ -54,7 +52,7 @@ private:
     btVector3 aabbMin_, aabbMax_;
     btScalar triangleMargin_;
     btScalar threshold_;
-    // Worked out at the first triangle that gets past the box test; most tests have none.
+    // Worked out at the first triangle collided with; most tests have none.
     struct Near {
         btMatrix3x3 worldToConvex;
         // One triangle shape, its corners set for each triangle: the solvers only read them.
