@@ -14,7 +14,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Vector3 worldScale = lossyScale();
     detachFromParent();
     parent_ = parent;
-    touch();
+    if (watchedHereOrBelow_) markWatchedUpwards();
+    touch(true);
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -22,7 +23,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         localScale_ = {worldScale.x / (ps.x != 0 ? ps.x : 1), worldScale.y / (ps.y != 0 ? ps.y : 1),
                        worldScale.z / (ps.z != 0 ? ps.z : 1)};
-        touch();
+        touch(true);
     }
     owner_->onParentChanged();
 }
@@ -33,7 +34,29 @@ void Transform::detachFromParent()
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
-    touch();
+    touch(true);
+}
+
+void Transform::addWatcher(TransformWatcher* watcher)
+{
+    watchers_.push_back(watcher);
+    markWatchedUpwards();
+}
+
+void Transform::removeWatcher(TransformWatcher* watcher) { std::erase(watchers_, watcher); }
+
+void Transform::markWatchedUpwards()
+{
+    // Above a marked transform all are marked already, but for a subtree just moved there.
+    watchedHereOrBelow_ = true;
+    for (Transform* t = parent_; t && !t->watchedHereOrBelow_; t = t->parent_) t->watchedHereOrBelow_ = true;
+}
+
+void Transform::tellWatchers(const Transform& changed, bool rescaled) const
+{
+    for (TransformWatcher* w : watchers_) w->transformChanged(changed, rescaled);
+    for (const Transform* child : children_)
+        if (child->watchedHereOrBelow_) child->tellWatchers(changed, rescaled);
 }
 
 Transform* Transform::Find(std::string_view path) const

@@ -9,8 +9,21 @@
 namespace kv {
 
 class GameObject;
+class Transform;
 
 enum class Space { Self, World };
+
+// Hears of every change to the transform it watches or to one above it, as it is made, so
+// that a cache of world poses need not look at every transform to find what moved. It must
+// not change transforms itself.
+class TransformWatcher {
+public:
+    // `rescaled`: the change may have changed lossyScale as well (a scale or a parent was set).
+    virtual void transformChanged(const Transform& changed, bool rescaled) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 // Position, rotation and scale of an object, local to its parent.
 class Transform {
@@ -35,7 +48,7 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); touch(); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; touch(); }
+    void SetLocalScale(Vector3 s) { localScale_ = s; touch(true); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); touch(); }
 
@@ -68,11 +81,20 @@ public:
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t latestChangeStamp() { return changeCounter_; }
 
+    void addWatcher(TransformWatcher* watcher);
+    void removeWatcher(TransformWatcher* watcher);
+
 private:
     friend class GameObject;
     friend class World;
     void detachFromParent();
-    void touch() { changeStamp_ = ++changeCounter_; }
+    void touch(bool rescaled = false)
+    {
+        changeStamp_ = ++changeCounter_;
+        if (watchedHereOrBelow_) tellWatchers(*this, rescaled);
+    }
+    void tellWatchers(const Transform& changed, bool rescaled) const;
+    void markWatchedUpwards();
 
     // Process-wide on purpose: stamps only have to grow, and a stamp is compared only with
     // stamps of the same engine's transforms, so an engine reset need not restart it.
@@ -85,6 +107,9 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
     std::uint64_t changeStamp_ = ++changeCounter_;
+    std::vector<TransformWatcher*> watchers_;
+    // Whether a watcher sits here or below. Never cleared: a stale flag costs only a look.
+    bool watchedHereOrBelow_ = false;
 };
 
 }  // namespace kv

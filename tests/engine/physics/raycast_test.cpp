@@ -87,7 +87,7 @@ TEST(Raycast, TriggersFollowTheFlagAndTheGlobalSetting)
     GameObject* gate = GameObject::Create("Gate");
     gate->tag = "Chackpoint";
     gate->transform()->SetPosition({0, 1, 0});
-    gate->AddComponent<BoxCollider>()->isTrigger = true;
+    gate->AddComponent<BoxCollider>()->SetIsTrigger(true);
 
     auto first = [](QueryTriggerInteraction q) {
         RaycastHit hit;
@@ -145,7 +145,7 @@ TEST(Raycast, ScaledAndRotatedShapes)
     box->transform()->SetLocalScale({2, 2, 2});
     box->transform()->SetEulerAngles({0, 45, 0});
     auto* collider = box->AddComponent<BoxCollider>();
-    collider->center = {0, 0.5f, 0};  // in the object's scaled frame: one unit up
+    collider->SetCenter({0, 0.5f, 0});  // in the object's scaled frame: one unit up
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 5, 10}, Vector3::down(), hit));
     EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
@@ -200,9 +200,9 @@ TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
              holder->SetActive(true);
          },
          {5, 5, 0}, {0, 5, 0}, false},
-        {"its centre field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->center = {3, 0, 0}; },
+        {"its centre field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->SetCenter({3, 0, 0}); },
          {3, 5, 0}, {0, 5, 0}, false},
-        {"its size field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->size = {4, 1, 1}; },
+        {"its size field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->SetSize({4, 1, 1}); },
          {1.5f, 5, 0}, {2.5f, 5, 0}, false},
         {"a body appears above it",
          [](GameObject* holder, GameObject*) {
