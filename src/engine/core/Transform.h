@@ -13,7 +13,7 @@ class Transform;
 
 enum class Space { Self, World };
 
-// Hears of every change to the transform it watches or to one above it, as it is made, so
+// Hears of changes to the transform it watches or to ones above it as they are made, so
 // that a cache of world poses need not look at every transform to find what moved. It must
 // not change transforms itself.
 class TransformWatcher {
@@ -23,6 +23,13 @@ public:
 
 protected:
     ~TransformWatcher() = default;
+};
+
+// What a watcher hears of besides scale and parent changes here or above, which all hear of.
+enum class TransformWatch : unsigned char {
+    Moves,     // every move or turn here or above
+    OwnMoves,  // moves and turns of the watched transform alone
+    Scale,     // nothing more
 };
 
 // Position, rotation and scale of an object, local to its parent.
@@ -81,7 +88,7 @@ public:
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t latestChangeStamp() { return changeCounter_; }
 
-    void addWatcher(TransformWatcher* watcher);
+    void addWatcher(TransformWatcher* watcher, TransformWatch what = TransformWatch::Moves);
     void removeWatcher(TransformWatcher* watcher);
 
 private:
@@ -91,10 +98,11 @@ private:
     void touch(bool rescaled = false)
     {
         changeStamp_ = ++changeCounter_;
-        if (watchedHereOrBelow_) tellWatchers(*this, rescaled);
+        if (rescaled ? watchesBelow_ : movesWatchedBelow_ + ownMovesWatched_) tellWatchers(*this, rescaled);
     }
     void tellWatchers(const Transform& changed, bool rescaled) const;
-    void markWatchedUpwards();
+    // Adds to the counts of this transform and every one above it.
+    void countWatches(int watches, int movesWatched);
 
     // Process-wide on purpose: stamps only have to grow, and a stamp is compared only with
     // stamps of the same engine's transforms, so an engine reset need not restart it.
@@ -107,9 +115,15 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
     std::uint64_t changeStamp_ = ++changeCounter_;
-    std::vector<TransformWatcher*> watchers_;
-    // Whether a watcher sits here or below. Never cleared: a stale flag costs only a look.
-    bool watchedHereOrBelow_ = false;
+    struct Watch {
+        TransformWatcher* watcher;
+        TransformWatch what;
+    };
+    std::vector<Watch> watches_;
+    // Watches here and below, and those of them that hear of every move: a change walks down
+    // only where someone listens.
+    int watchesBelow_ = 0, movesWatchedBelow_ = 0;
+    int ownMovesWatched_ = 0;  // OwnMoves watches here
 };
 
 }  // namespace kv

@@ -83,6 +83,7 @@ private:
     bool isTrigger_ = false;
     PhysicsWorld* world_ = nullptr;
     bool dirty_ = false;  // waiting in the world's list of colliders to look at again
+    TransformWatch watching_ = TransformWatch::Moves;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // when standing alone
     ShapeKey builtKey_;

@@ -100,8 +100,26 @@ void PhysicsWorld::placeChanged()
         else
             placeCollider(c);
         if (c->owner_) c->owner_->setPartsToCheck(true);
+        watchWhatMovesIt(c);
     }
     placing_.clear();
+}
+
+void PhysicsWorld::watchWhatMovesIt(Collider* c)
+{
+    // A part on its body's object or on a child of it needs to hear of no move of the body's:
+    // the bike's parts, whose body moves every step.
+    TransformWatch what = TransformWatch::Moves;
+    if (Rigidbody* body = c->owner_) {
+        if (c->transform() == body->transform())
+            what = TransformWatch::Scale;
+        else if (c->transform()->parent() == body->transform())
+            what = TransformWatch::OwnMoves;
+    }
+    if (what == c->watching_) return;
+    c->transform()->removeWatcher(c);
+    c->watching_ = what;
+    c->transform()->addWatcher(c, what);
 }
 
 bool PhysicsWorld::restsAsPlaced(const Collider& c) const

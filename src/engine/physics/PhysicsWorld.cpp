@@ -103,7 +103,8 @@ void PhysicsWorld::add(Collider* c)
     c->serial_ = ++nextSerial_;
     c->placedBodies_ = -1;
     colliders_.push_back(c);
-    c->transform()->addWatcher(c);
+    c->watching_ = TransformWatch::Moves;
+    c->transform()->addWatcher(c, c->watching_);
     colliderChanged(c);
 }
 

@@ -74,6 +74,7 @@ private:
 
     Rigidbody* findBody(Collider* c) const;
     void placeChanged();
+    void watchWhatMovesIt(Collider* c);
     bool restsAsPlaced(const Collider& c) const;
     bool ridesAsPlaced(const Collider& c) const;
     void placeCollider(Collider* c);
