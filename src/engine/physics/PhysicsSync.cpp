@@ -90,8 +90,8 @@ void PhysicsWorld::placeChanged()
     // In the order the colliders came, as a sync of all of them would: Bullet's pairs
     // follow the order its objects were added in.
     placing_.swap(dirty_);
-    if (placing_.size() > 1)
-        std::sort(placing_.begin(), placing_.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+    auto bySerial = [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; };
+    if (placing_.size() > 1) std::sort(placing_.begin(), placing_.end(), bySerial);
     for (Collider* c : placing_) {
         c->dirty_ = false;
         // Most were moved with everything above them or had a field set to what it was.
