@@ -1,5 +1,6 @@
 #include "engine/physics/WorldRayTest.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/physics/MeshContactCulling.h"
@@ -60,15 +61,23 @@ public:
         auto* mesh = shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE
                          ? dynamic_cast<CulledTriangleMeshShape*>(const_cast<btCollisionShape*>(shape))
                          : nullptr;
-        if (!mesh) {
+        // Bullet's own fast way through a height field, unless the ray asks for the slow one.
+        auto* land = shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+                             (result_.m_flags & btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator) == 0
+                         ? static_cast<const btHeightfieldTerrainShape*>(shape)
+                         : nullptr;
+        if (!mesh && !land) {
             btCollisionWorld::rayTestSingle(from_, to_, object, shape, object->getWorldTransform(), result_);
             return true;
         }
-        btTransform toMesh = object->getWorldTransform().inverse();
-        btVector3 from = toMesh * from_.getOrigin(), to = toMesh * to_.getOrigin();
+        btTransform toShape = object->getWorldTransform().inverse();
+        btVector3 from = toShape * from_.getOrigin(), to = toShape * to_.getOrigin();
         MeshHits hits(from, to, result_, object);
         hits.m_hitFraction = result_.m_closestHitFraction;
-        mesh->castRay(&hits, from, to);
+        if (mesh)
+            mesh->castRay(&hits, from, to);
+        else
+            land->performRaycast(&hits, from, to);
         return true;
     }
 

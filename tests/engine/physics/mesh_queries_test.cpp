@@ -169,20 +169,40 @@ TEST(Mesh_triangle_grid, LeavesTheInternalEdgesAsTheyWere)
     }
 }
 
+namespace {
+
+// Rolling land with a pit and a spike, scaled as the game scales its cells: 78 by 58 units
+// about its centre.
+struct Land {
+    static constexpr int columns = 40, rows = 30;
+    std::vector<float> heights;
+    btHeightfieldTerrainShape plain{columns, rows, filled(heights), -6.0f, 7.0f, 1, false};
+    kv::HeightfieldShape quick{columns, rows, heights.data(), -6.0f, 7.0f, 1, false};
+
+    Land()
+    {
+        for (btHeightfieldTerrainShape* s : {&plain, static_cast<btHeightfieldTerrainShape*>(&quick)})
+            s->setLocalScaling({2, 1, 2});
+    }
+
+    static const float* filled(std::vector<float>& heights)
+    {
+        heights.resize(columns * rows);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) heights[r * columns + c] = 1.5f * std::sin(0.3f * float(c)) * std::cos(0.2f * float(r));
+        heights[10 * columns + 12] = -6;
+        heights[20 * columns + 30] = 7;
+        return heights.data();
+    }
+};
+
+}  // namespace
+
 TEST(Heightfield_shape, ListsWhatBulletListsInItsOrder)
 {
-    // Rolling land with a pit and a spike, scaled as the game scales its cells.
-    constexpr int columns = 40, rows = 30;
-    std::vector<float> heights(columns * rows);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) heights[r * columns + c] = 1.5f * std::sin(0.3f * float(c)) * std::cos(0.2f * float(r));
-    heights[10 * columns + 12] = -6;
-    heights[20 * columns + 30] = 7;
-    const float* data = heights.data();
-    btHeightfieldTerrainShape plain(columns, rows, data, -6.0f, 7.0f, 1, false);
-    kv::HeightfieldShape quick(columns, rows, data, -6.0f, 7.0f, 1, false);
-    for (btHeightfieldTerrainShape* s : {&plain, static_cast<btHeightfieldTerrainShape*>(&quick)})
-        s->setLocalScaling({2, 1, 2});
+    Land land;
+    btHeightfieldTerrainShape& plain = land.plain;
+    kv::HeightfieldShape& quick = land.quick;
     int listed = 0;
     unsigned seed = 7;
     auto next = [&seed](float lo, float hi) {
@@ -275,5 +295,25 @@ TEST(World_ray_test, HitsWhatBulletsRayTestHitsInItsOrder)
         }
     }
     EXPECT_GT(hits, 200);
+
+    // Land under the road, once level and once turned: rays straight down through every
+    // corner, edge and diagonal of its cells, and slanted ones across several cells.
+    Land land;
+    add(&land.quick, btTransform(btQuaternion::getIdentity(), btVector3(0, -1, 0)));
+    add(&land.plain, btTransform(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(10, 0.5f, -5)));
+    world.updateAabbs();
+    int landHits = 0;
+    for (float x = -41; x <= 41; x += 0.5f)
+        for (float z = -31; z <= 31; z += 0.5f) {
+            btVector3 top(x, 9, z);
+            for (btVector3 to : {btVector3(x, -9, z), btVector3(x + 7, -3, z - 5), btVector3(x - 0.3f, 2, z + 11)}) {
+                AllHits bullet, ours;
+                world.rayTest(top, to, bullet);
+                kv::rayTestWorld(world, top, to, ours);
+                ASSERT_EQ(bullet.hits, ours.hits) << "ray " << x << ", " << z << " to " << to.x() << ", " << to.y() << ", " << to.z();
+                landHits += int(ours.hits.size());
+            }
+        }
+    EXPECT_GT(landHits, 10000);
     for (auto& o : objects) world.removeCollisionObject(o.get());
 }
