@@ -268,6 +268,11 @@ void CulledTriangleMeshShape::castRay(btTriangleCallback* callback, const btVect
     if (!grid_.processRay(callback, from, to)) performRaycast(callback, from, to);
 }
 
+void CulledTriangleMeshShape::castRay(btTriangleRaycastCallback* callback, const btVector3& from, const btVector3& to)
+{
+    if (!grid_.processRay(callback, from, to)) performRaycast(callback, from, to);
+}
+
 void installMeshContacts(btCollisionDispatcher& dispatcher)
 {
     // Stateless, so one of each serves every dispatcher.

@@ -32,8 +32,10 @@ public:
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override;
     // Bullet builds a new tree for a new scale; the grid and the sides follow it.
     void setLocalScaling(const btVector3& scaling) override;
-    // Bullet's performRaycast, through the grid.
+    // Bullet's performRaycast, through the grid; for Bullet's ray test against each triangle,
+    // a vertical ray leaves out the triangles that test is sure to miss.
     void castRay(btTriangleCallback* callback, const btVector3& from, const btVector3& to);
+    void castRay(btTriangleRaycastCallback* callback, const btVector3& from, const btVector3& to);
     // Worked out once for the first part's triangles; null for others.
     const TriangleSides* sides(int part, int index) const
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kv {
 
@@ -25,6 +26,36 @@ int triangleCount(const btStridingMeshInterface& mesh)
         mesh.unLockReadOnlyVertexBase(part);
     }
     return count;
+}
+
+// Bullet's ray test takes a crossing point whose barycentric weights are all at least this.
+constexpr double kEdgeTolerance = 1e-4;
+
+void measureFootprint(const btVector3* corners, double footprint[3][3], double& x, double& y, double& z, double& size,
+                      double& thinness, double& slant, double& inverseArea, bool& usable)
+{
+    x = corners[0].x(), y = corners[0].y(), z = corners[0].z();
+    const double e1x = double(corners[1].x()) - x, e1y = double(corners[1].y()) - y, e1z = double(corners[1].z()) - z;
+    const double e2x = double(corners[2].x()) - x, e2y = double(corners[2].y()) - y, e2z = double(corners[2].z()) - z;
+    const double signedArea = e1z * e2x - e1x * e2z;
+    const double area = std::abs(signedArea);
+    const double normal = std::abs(e1y * e2z - e1z * e2y) + area + std::abs(e1x * e2y - e1y * e2x);
+    const double l1 = std::abs(e1x) + std::abs(e1y) + std::abs(e1z), l2 = std::abs(e2x) + std::abs(e2y) + std::abs(e2z);
+    usable = area > 0 && area >= 0.1 * normal && area >= 1e-3 * l1 * l2;
+    size = l1 + l2;
+    thinness = area > 0 ? l1 * l2 / area : 0;
+    slant = area > 0 ? normal / area : 0;
+    inverseArea = area > 0 ? 1 / area : 0;
+    for (int i = 0; i < 3; ++i) {
+        // The weight of corner i comes from the edge across from it.
+        const btVector3& v = corners[(i + 1) % 3];
+        const btVector3& w = corners[(i + 2) % 3];
+        double a = double(w.z()) - v.z(), b = v.x() - double(w.x());
+        double scale = signedArea != 0 ? 1 / signedArea : 0;
+        footprint[i][0] = a * scale;
+        footprint[i][1] = b * scale;
+        footprint[i][2] = -(a * v.x() + b * v.z()) * scale;
+    }
 }
 
 }  // namespace
@@ -76,6 +107,8 @@ MeshTriangleGrid::MeshTriangleGrid(btBvhTriangleMeshShape& mesh)
             triangles_.clear();
             return;
         }
+        Footprint& f = t.footprint;
+        measureFootprint(t.corners, f.weight, f.x, f.y, f.z, f.size, f.thinness, f.slant, f.inverseArea, f.usable);
         triangles_.push_back(t);
     }
     if (static_cast<int>(leaves.size()) != count) {
@@ -179,6 +212,16 @@ bool MeshTriangleGrid::processOverlaps(btTriangleCallback* callback, const btVec
 
 bool MeshTriangleGrid::processRay(btTriangleCallback* callback, const btVector3& from, const btVector3& to) const
 {
+    return castRay(callback, from, to, false);
+}
+
+bool MeshTriangleGrid::processRay(btTriangleRaycastCallback* callback, const btVector3& from, const btVector3& to) const
+{
+    return castRay(callback, from, to, from.x() == to.x() && from.z() == to.z());
+}
+
+bool MeshTriangleGrid::castRay(btTriangleCallback* callback, const btVector3& from, const btVector3& to, bool skipMisses) const
+{
     if (empty()) return false;
     // The ray walk's own set-up, step for step: a leaf passes the same tests as in the walk.
     btVector3 direction = to - from;
@@ -197,8 +240,30 @@ bool MeshTriangleGrid::processRay(btTriangleCallback* callback, const btVector3&
     tree_->quantizeWithClamp(qmax, hi, 1);
     CellRange range;
     if (!cellsOf(qmin, qmax, range)) return false;
+
+    // A vertical ray misses a triangle in Bullet's float test when one of the point's
+    // weights, worked out here in double, is below that test's tolerance by more than its
+    // rounding could make up: a bound from the sizes involved, sixty-four times over.
+    const double x = from.x(), z = from.z(), top = from.y(), bottom = to.y(), length = std::abs(top - bottom);
+    const double rayLargest = std::max({std::abs(x), std::abs(z), std::abs(top), std::abs(bottom)});
+    auto missed = [&](const Footprint& f) {
+        if (!f.usable) return false;
+        double lowest = std::min({f.weight[0][0] * x + f.weight[0][1] * z + f.weight[0][2],
+                                  f.weight[1][0] * x + f.weight[1][1] * z + f.weight[1][2],
+                                  f.weight[2][0] * x + f.weight[2][1] * z + f.weight[2][2]});
+        if (!(lowest < -kEdgeTolerance)) return false;
+        // How far the ray's ends are from any corner, in L1.
+        const double reach = std::abs(x - f.x) + std::abs(z - f.z) + std::abs(top - f.y) + std::abs(bottom - f.y) + f.size;
+        constexpr double eps = 0x1p-23;
+        const double largest = rayLargest + reach, ulps = largest * 0x1p-21;
+        const double drift = (16 * eps * largest * f.slant + eps * length) * f.slant + 2 * ulps;
+        const double rounding =
+            64 * (ulps * reach + eps * reach * reach * (1 + f.thinness) + drift * f.size) * f.inverseArea;
+        return lowest < -(kEdgeTolerance + rounding);
+    };
     auto crosses = [&](const Leaf& l) {
         if (!testQuantizedAabbAgainstQuantizedAabb(qmin, qmax, l.min, l.max)) return false;
+        if (skipMisses && missed(triangles_[l.order].footprint)) return false;
         btVector3 bounds[2] = {tree_->unQuantize(l.min), tree_->unQuantize(l.max)};
         bounds[0] -= noExtent;
         bounds[1] -= noExtent;

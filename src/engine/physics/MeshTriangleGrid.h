@@ -6,6 +6,7 @@
 // order: the contacts and hits that follow come out the same to the bit.
 #include <vector>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 namespace kv {
@@ -20,6 +21,9 @@ public:
     // reported, and the tree is to be walked instead.
     bool processOverlaps(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const;
     bool processRay(btTriangleCallback* callback, const btVector3& from, const btVector3& to) const;
+    // The same for Bullet's ray test against each triangle, except that a ray straight up or
+    // down leaves out the triangles that test is sure to miss: the same hits, for less.
+    bool processRay(btTriangleRaycastCallback* callback, const btVector3& from, const btVector3& to) const;
 
     bool empty() const { return cellStart_.empty(); }
 
@@ -29,9 +33,20 @@ private:
         unsigned short firstCell[2];  // the cell of its lowest corner, along the grid's axes
         int order;                    // place in the tree's walk
     };
+    // What a vertical ray needs to rule a triangle out, in the plane it does not move in.
+    struct Footprint {
+        double weight[3][3];  // per corner: its barycentric weight as w[0] * x + w[1] * z + w[2]
+        double x, y, z;       // the first corner
+        double size;          // the L1 extent of its edges from the first corner, summed
+        double thinness;      // product of those edges' L1 lengths over twice the flat area
+        double slant;         // L1 length of the normal over its upward part
+        double inverseArea;   // one over twice the flat area
+        bool usable;          // false for steep or needle-thin triangles, left to Bullet
+    };
     struct Triangle {
         btVector3 corners[3];
         int part, index;
+        Footprint footprint;
     };
     struct CellRange {
         int lo[2], hi[2];
@@ -42,6 +57,7 @@ private:
     // false, with none reported, when there are too many.
     template <class Test>
     bool reportLeaves(const CellRange& range, Test test, btTriangleCallback* callback) const;
+    bool castRay(btTriangleCallback* callback, const btVector3& from, const btVector3& to, bool skipMisses) const;
 
     const btQuantizedBvh* tree_ = nullptr;
     int axes_[2] = {0, 2};

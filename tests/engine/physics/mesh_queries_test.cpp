@@ -296,6 +296,36 @@ TEST(World_ray_test, HitsWhatBulletsRayTestHitsInItsOrder)
     }
     EXPECT_GT(hits, 200);
 
+    // Straight down through the road's corners, across its edges and just outside them,
+    // where Bullet's edge tolerance still lets a ray hit: a test that leaves out triangles
+    // with too little slack loses those hits.
+    auto corner = [&](int i) {
+        const float* v = &road.vertices[3 * size_t(road.indices[i])];
+        return btVector3(v[0], v[1], v[2]);
+    };
+    int nearEdge = 0;
+    for (size_t face = 0; face + 2 < road.indices.size(); face += 3)
+        for (int e = 0; e < 3; ++e) {
+            btVector3 a = corner(int(face) + e), b = corner(int(face) + (e + 1) % 3), o = corner(int(face) + (e + 2) % 3);
+            btVector3 along(b.x() - a.x(), 0, b.z() - a.z());
+            btVector3 out(along.z(), 0, -along.x());
+            if (out.dot(o - a) > 0) out = -out;
+            float height = std::abs(out.dot(o - a)) / out.length();
+            out.normalize();
+            btVector3 mid = (a + b) * 0.5f;
+            for (float slack : {0.0f, 0.2e-4f, 0.6e-4f, 0.95e-4f, 1.5e-4f, 1e-3f, 0.05f})
+                for (btVector3 at : {mid + out * (slack * height), a + (a - o) * slack}) {
+                    AllHits bullet, ours;
+                    btVector3 from = at + btVector3(0, 3, 0), to = at - btVector3(0, 1, 0);
+                    world.rayTest(from, to, bullet);
+                    kv::rayTestWorld(world, from, to, ours);
+                    ASSERT_EQ(bullet.hits, ours.hits) << "ray " << from.x() << ", " << from.z() << " by edge " << e
+                                                      << " of face " << face / 3 << ", " << slack << " out";
+                    nearEdge += int(ours.hits.size());
+                }
+        }
+    EXPECT_GT(nearEdge, 10000);
+
     // Land under the road, once level and once turned: rays straight down through every
     // corner, edge and diagonal of its cells, and slanted ones across several cells.
     Land land;
