@@ -19,6 +19,7 @@
 #include "engine/platform/desktop/GlRenderer.h"
 #include "engine/platform/desktop/SdlDevices.h"
 #include "engine/platform/desktop/SdlKeys.h"
+#include "engine/platform/desktop/SdlLibrary.h"
 #include "engine/render/DynamicResolution.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
@@ -140,6 +141,7 @@ DesktopPlatform::~DesktopPlatform() = default;
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& options, std::string& error)
 {
+    if (!LoadSdl(error)) return nullptr;
     // Touch and mouse stay apart: a finger never doubles as the mouse, nor the mouse as a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
