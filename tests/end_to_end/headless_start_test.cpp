@@ -1,5 +1,5 @@
 // A headless run, as every test, replay check and rider-bot run starts one, loads none of
-// the window's or the sound's libraries.
+// the window's, the sound's or the game services' libraries.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,7 +8,7 @@
 
 #include "Process.h"
 
-TEST(Headless_start, LoadsNoWindowOrSoundLibrary)
+TEST(Headless_start, LoadsNoWindowSoundOrServicesLibrary)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "korvane_headless_start_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -21,6 +21,6 @@ TEST(Headless_start, LoadsNoWindowOrSoundLibrary)
     const std::string loaded = game.Output();
     std::filesystem::remove_all(dir);
     ASSERT_NE(loaded.find("file=libstdc++.so.6"), std::string::npos) << "the loader's list is missing:\n" << loaded;
-    for (const char* library : {"libSDL2", "libopenal", "libasound", "libpulse", "libX11", "libwayland"})
+    for (const char* library : {"libSDL2", "libopenal", "libasound", "libpulse", "libX11", "libwayland", "libcpp-httplib", "libssl"})
         EXPECT_EQ(loaded.find(library), std::string::npos) << library << " is loaded";
 }
