@@ -7,13 +7,13 @@
 // Every SDL function the window platform calls. Each one is defined below under its own
 // name, so the rest of the platform reads as plain SDL; a new call fails to link until it
 // is added here.
-#define KV_SDL_FUNCTIONS(X)                                                                                  \
-    X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetError) X(SDL_GetWindowSize) X(SDL_GL_CreateContext)   \
-    X(SDL_GL_DeleteContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_MakeCurrent) X(SDL_GL_SetAttribute)          \
-    X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow) X(SDL_GameControllerClose) X(SDL_GameControllerGetJoystick) \
-    X(SDL_GameControllerName) X(SDL_GameControllerOpen) X(SDL_Init) X(SDL_IsGameController)                 \
-    X(SDL_JoystickInstanceID) X(SDL_NumSensors) X(SDL_OpenURL) X(SDL_PollEvent) X(SDL_Quit)                 \
-    X(SDL_SensorClose) X(SDL_SensorGetDeviceType) X(SDL_SensorGetInstanceID) X(SDL_SensorOpen)               \
+#define KV_SDL_FUNCTIONS(X)                                                                                 \
+    X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetError) X(SDL_GetWindowSize) X(SDL_GL_CreateContext)  \
+    X(SDL_GL_DeleteContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_MakeCurrent)       \
+    X(SDL_GL_SetAttribute) X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow) X(SDL_GameControllerClose)       \
+    X(SDL_GameControllerGetJoystick) X(SDL_GameControllerName) X(SDL_GameControllerOpen) X(SDL_Init)       \
+    X(SDL_IsGameController) X(SDL_JoystickInstanceID) X(SDL_NumSensors) X(SDL_OpenURL) X(SDL_PollEvent)    \
+    X(SDL_Quit) X(SDL_SensorClose) X(SDL_SensorGetDeviceType) X(SDL_SensorGetInstanceID) X(SDL_SensorOpen) \
     X(SDL_SetHint) X(SDL_StartTextInput)
 
 namespace {
@@ -49,6 +49,7 @@ void SDL_GetWindowSize(SDL_Window* window, int* w, int* h) { sdl.SDL_GetWindowSi
 SDL_GLContext SDL_GL_CreateContext(SDL_Window* window) { return sdl.SDL_GL_CreateContext(window); }
 void SDL_GL_DeleteContext(SDL_GLContext context) { sdl.SDL_GL_DeleteContext(context); }
 void SDL_GL_GetDrawableSize(SDL_Window* window, int* w, int* h) { sdl.SDL_GL_GetDrawableSize(window, w, h); }
+void* SDL_GL_GetProcAddress(const char* proc) { return sdl.SDL_GL_GetProcAddress(proc); }
 int SDL_GL_MakeCurrent(SDL_Window* window, SDL_GLContext context) { return sdl.SDL_GL_MakeCurrent(window, context); }
 int SDL_GL_SetAttribute(SDL_GLattr attr, int value) { return sdl.SDL_GL_SetAttribute(attr, value); }
 int SDL_GL_SetSwapInterval(int interval) { return sdl.SDL_GL_SetSwapInterval(interval); }
