@@ -1,8 +1,9 @@
+#include "engine/platform/desktop/GlApi.h"
+
 #include <SDL.h>
 
 #include <cstring>
 
-#include "engine/platform/desktop/GlApi.h"
 #include "engine/platform/loader/SharedLibrary.h"
 
 // Every GL function the window platform and the renderer call. Each one is defined below
