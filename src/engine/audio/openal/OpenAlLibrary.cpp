@@ -1,5 +1,9 @@
 #include "engine/audio/openal/OpenAlLibrary.h"
 
+#ifdef __EMSCRIPTEN__
+// The page's OpenAL is part of the program.
+bool kv::LoadOpenAl(std::string&) { return true; }
+#else
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -66,3 +70,5 @@ ALCboolean alcMakeContextCurrent(ALCcontext* context) { return al.alcMakeContext
 ALCdevice* alcOpenDevice(const ALCchar* name) { return al.alcOpenDevice(name); }
 
 }  // extern "C"
+
+#endif

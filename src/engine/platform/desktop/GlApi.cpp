@@ -1,8 +1,6 @@
 #include "engine/platform/desktop/GlApi.h"
 
-#include <SDL.h>
-
-#include <cstring>
+#include <string>
 
 #include "engine/platform/loader/SharedLibrary.h"
 
@@ -28,36 +26,37 @@ namespace {
 
 struct Functions {
     KV_GL_FUNCTIONS(KV_ENTRY_POINT)
+    int (*isDesktop)() = nullptr;
 };
 Functions gl;
 bool loaded = false;
 
+// libepoxy's entry points are pointers of its own that find the context's function on their
+// first call; a copy of one taken before then still calls through its finder.
 template <class Function>
-bool Find(const char* name, Function& entry, std::string& error)
+bool Find(kv::SharedLibrary& epoxy, const char* name, Function& entry)
 {
-    entry = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
-    if (!entry) error = std::string("GL has no ") + name;
+    Function* pointer = nullptr;
+    if (!epoxy.find((std::string("epoxy_") + name).c_str(), pointer)) return false;
+    entry = *pointer;
     return entry != nullptr;
 }
 
 }  // namespace
 
-// The pointers stay good for every later context: the window's GL comes from one driver.
+// libepoxy is opened with the first window rather than at start, as SDL2 is.
 bool kv::LoadGl(std::string& error)
 {
     if (loaded) return true;
-    loaded = true;
-#define KV_FIND_GL(name) loaded = loaded && Find(#name, gl.name, error);
-    KV_GL_FUNCTIONS(KV_FIND_GL)
+    SharedLibrary epoxy("libepoxy.so.0");
+#define KV_FIND_GL(name) &&Find(epoxy, #name, gl.name)
+    loaded = epoxy.isOpen() && epoxy.find("epoxy_is_desktop_gl", gl.isDesktop) KV_GL_FUNCTIONS(KV_FIND_GL);
 #undef KV_FIND_GL
+    if (!loaded) error = epoxy.error();
     return loaded;
 }
 
-bool kv::GlIsDesktop()
-{
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return version && std::strncmp(version, "OpenGL ES", 9) != 0;
-}
+bool kv::GlIsDesktop() { return gl.isDesktop(); }
 
 extern "C" {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The GL entry points the renderer calls: the browser's WebGL2 (GLES 3.0) in the web build;
-// in a desktop window the context's own, looked up by LoadGl once the first context is made.
+// in a desktop window libepoxy's, opened by LoadGl once the first context is made.
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 
@@ -17,8 +17,8 @@ inline bool GlIsDesktop() { return false; }
 
 namespace kv {
 
-// Finds every GL function the window calls in the current context; false, with `error`
-// naming the first one missing. No GL function may be called before it succeeded.
+// Opens libepoxy and finds every GL function the window calls; false, with `error` saying
+// what is missing. No GL function may be called before it succeeded.
 bool LoadGl(std::string& error);
 // Desktop GL rather than GLES.
 bool GlIsDesktop();

@@ -9,7 +9,7 @@
 // is added here.
 #define KV_SDL_FUNCTIONS(X)                                                                                 \
     X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetError) X(SDL_GetWindowSize) X(SDL_GL_CreateContext)  \
-    X(SDL_GL_DeleteContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_MakeCurrent)       \
+    X(SDL_GL_DeleteContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_MakeCurrent)                                \
     X(SDL_GL_SetAttribute) X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow) X(SDL_GameControllerClose)       \
     X(SDL_GameControllerGetJoystick) X(SDL_GameControllerName) X(SDL_GameControllerOpen) X(SDL_Init)       \
     X(SDL_IsGameController) X(SDL_JoystickInstanceID) X(SDL_NumSensors) X(SDL_OpenURL) X(SDL_PollEvent)    \
@@ -49,7 +49,6 @@ void SDL_GetWindowSize(SDL_Window* window, int* w, int* h) { sdl.SDL_GetWindowSi
 SDL_GLContext SDL_GL_CreateContext(SDL_Window* window) { return sdl.SDL_GL_CreateContext(window); }
 void SDL_GL_DeleteContext(SDL_GLContext context) { sdl.SDL_GL_DeleteContext(context); }
 void SDL_GL_GetDrawableSize(SDL_Window* window, int* w, int* h) { sdl.SDL_GL_GetDrawableSize(window, w, h); }
-void* SDL_GL_GetProcAddress(const char* proc) { return sdl.SDL_GL_GetProcAddress(proc); }
 int SDL_GL_MakeCurrent(SDL_Window* window, SDL_GLContext context) { return sdl.SDL_GL_MakeCurrent(window, context); }
 int SDL_GL_SetAttribute(SDL_GLattr attr, int value) { return sdl.SDL_GL_SetAttribute(attr, value); }
 int SDL_GL_SetSwapInterval(int interval) { return sdl.SDL_GL_SetSwapInterval(interval); }
