@@ -10,6 +10,7 @@ inline bool GlIsDesktop() { return false; }
 
 }  // namespace kv
 #else
+// With the functions declared: GlApi.cpp defines each one, calling through libepoxy.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 

@@ -6,8 +6,9 @@ namespace kv {
 
 SharedLibrary::SharedLibrary(const char* soname) : soname_(soname)
 {
-    // Every entry point is looked up at once and the library is never closed: resolving
-    // them all now costs nothing later on a frame.
+    // A library that cannot resolve what it needs itself fails here, with its reason, not on
+    // a later call. It is never closed: the entry points taken from it live as long as the
+    // process.
     handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
