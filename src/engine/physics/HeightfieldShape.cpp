@@ -23,10 +23,14 @@ bool HeightfieldShape::clearOf(const btVector3& aabbMin, const btVector3& aabbMa
     if (x0 >= x1 || z0 >= z1) return true;
     constexpr int kMostSamples = 256;  // a larger box is left to Bullet
     if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMostSamples) return false;
-    btScalar low = getRawHeightFieldValue(x0, z0), high = low;
+    // Bullet's own read, without its call, for the kind of data the game keeps.
+    auto height = [this](int x, int z) {
+        return m_heightDataType == PHY_FLOAT ? btScalar(m_heightfieldDataFloat[z * m_heightStickWidth + x]) : getRawHeightFieldValue(x, z);
+    };
+    btScalar low = height(x0, z0), high = low;
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
-            btScalar h = getRawHeightFieldValue(x, z);
+            btScalar h = height(x, z);
             if (h != h) return false;  // Bullet lists a triangle with no height range
             low = std::min(low, h);
             high = std::max(high, h);

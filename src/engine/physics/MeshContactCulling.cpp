@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/ConvexTriangleContact.h"
+
 namespace kv {
 
 namespace {
@@ -61,14 +63,6 @@ btScalar segmentSegmentDistance(const btVector3& p1, const btVector3& q1, const 
     return ((p1 + d1 * s) - (p2 + d2 * t)).length();
 }
 
-// The capsule being tested, in the mesh's own frame, while its mesh lists triangles.
-struct CapsuleInMesh {
-    const CulledTriangleMeshShape* mesh;
-    btVector3 p, q;
-    btScalar reach;  // farther from the segment than this, a triangle makes no contact
-};
-thread_local const CapsuleInMesh* testing = nullptr;
-
 TriangleSides sidesOf(const btVector3* t)
 {
     TriangleSides s;
@@ -81,19 +75,32 @@ TriangleSides sidesOf(const btVector3* t)
         s.hi[i] = std::max(edge, opposite);
         s.length2[i] = s.across[i].length2();
     }
+    s.normal = n;
+    s.offset = n.dot(t[0]);
+    s.normal2 = n.length2();
     return s;
 }
 
 // Whether the triangle comes within `reach` of the segment. Most triangles left out lie
 // beside the segment, past one of their own sides: projected on the face across that side,
 // the two are already farther apart than the reach, and nothing more need be measured.
+// Most kept ones lie under an end of the segment, within reach of their face.
 bool withinReach(const btVector3& p, const btVector3& q, const btVector3* t, const TriangleSides& s, btScalar reach)
 {
+    bool pOver = true, qOver = true;  // an end within all three bands is over the face
     for (int i = 0; i < 3; ++i) {
         btScalar dp = s.across[i].dot(p), dq = s.across[i].dot(q);
         btScalar gap = std::max(std::min(dp, dq) - s.hi[i], s.lo[i] - std::max(dp, dq));
         if (gap > 0 && gap * gap > reach * reach * s.length2[i]) return false;
+        pOver = pOver && s.lo[i] <= dp && dp <= s.hi[i];
+        qOver = qOver && s.lo[i] <= dq && dq <= s.hi[i];
     }
+    // Heights over the face's plane, scaled by the normal's length as the reach is.
+    btScalar hp = s.normal.dot(p) - s.offset, hq = s.normal.dot(q) - s.offset;
+    btScalar reach2 = reach * reach * s.normal2;
+    bool oneSide = (hp > 0 && hq > 0) || (hp < 0 && hq < 0);
+    if (oneSide && hp * hp > reach2 && hq * hq > reach2) return false;
+    if ((pOver && hp * hp <= reach2) || (qOver && hq * hq <= reach2)) return true;
     return segmentTriangleDistance(p, q, t[0], t[1], t[2]) <= reach;
 }
 
@@ -112,67 +119,80 @@ private:
     std::vector<TriangleSides>& sides_;
 };
 
+// Bullet's per-triangle contact, for the triangles that come within reach of a capsule's core.
 class CullingCallback : public btTriangleCallback {
 public:
-    CullingCallback(btTriangleCallback* inner, const CapsuleInMesh& capsule, const btVector3& aabbMin, const btVector3& aabbMax)
-        : inner_(inner), capsule_(capsule), aabbMin_(aabbMin), aabbMax_(aabbMax)
+    CullingCallback(const CulledTriangleMeshShape& mesh, ConvexTriangleContact& contact, const btVector3& p, const btVector3& q,
+                    btScalar reach)
+        : mesh_(mesh), contact_(contact), p_(p), q_(q), reach_(reach)
     {
     }
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
     {
-        // Bullet's callback drops a triangle outside the query's box first thing; so can we,
-        // before the dearer test.
-        if (!TestTriangleAgainstAabb2(triangle, aabbMin_, aabbMax_)) return;
+        // Bullet drops a triangle outside the query's box first thing; so can we, before the
+        // dearer test.
+        if (!TestTriangleAgainstAabb2(triangle, contact_.aabbMin(), contact_.aabbMax())) return;
         TriangleSides worked;
-        const TriangleSides* sides = capsule_.mesh->sides(partId, triangleIndex);
+        const TriangleSides* sides = mesh_.sides(partId, triangleIndex);
         if (!sides) {
             worked = sidesOf(triangle);
             sides = &worked;
         }
-        if (!withinReach(capsule_.p, capsule_.q, triangle, *sides, capsule_.reach)) return;
-        inner_->processTriangle(triangle, partId, triangleIndex);
+        if (!withinReach(p_, q_, triangle, *sides, reach_)) return;
+        contact_.collide(triangle, partId, triangleIndex);
     }
 
 private:
-    btTriangleCallback* inner_;
-    const CapsuleInMesh& capsule_;
-    const btVector3& aabbMin_;
-    const btVector3& aabbMax_;
+    const CulledTriangleMeshShape& mesh_;
+    ConvexTriangleContact& contact_;
+    btVector3 p_, q_;
+    btScalar reach_;
 };
 
-// Bullet's own convex-against-mesh algorithm, told which capsule its mesh is listing
-// triangles for.
-class CapsuleMeshAlgorithm : public btConvexConcaveCollisionAlgorithm {
+// Bullet's own convex-against-mesh algorithm, with its per-triangle contacts made directly and,
+// for a capsule against a culled mesh, only for the triangles within its reach.
+class ConvexMeshAlgorithm : public btConvexConcaveCollisionAlgorithm {
 public:
-    CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                         const btCollisionObjectWrapper* body1, bool swapped)
+    ConvexMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                        const btCollisionObjectWrapper* body1, bool swapped)
         : btConvexConcaveCollisionAlgorithm(ci, body0, body1, swapped), swapped_(swapped)
     {
         btManifoldArray manifolds;
         getAllContactManifolds(manifolds);
         manifold_ = manifolds.size() ? manifolds[0] : nullptr;
+        const btCollisionObjectWrapper* convex = swapped ? body1 : body0;
+        plain_ = ConvexTriangleContact::plainAlgorithm(*static_cast<btCollisionDispatcher*>(ci.m_dispatcher1),
+                                                       convex->getCollisionShape()->getShapeType());
     }
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& info, btManifoldResult* result) override
     {
-        const btCollisionObjectWrapper* capsuleWrap = swapped_ ? body1 : body0;
+        const btCollisionObjectWrapper* convexWrap = swapped_ ? body1 : body0;
         const btCollisionObjectWrapper* meshWrap = swapped_ ? body0 : body1;
-        auto* mesh = dynamic_cast<const CulledTriangleMeshShape*>(meshWrap->getCollisionShape());
-        if (!mesh || !manifold_) {
+        const btCollisionShape* convex = convexWrap->getCollisionShape();
+        const btCollisionShape* mesh = meshWrap->getCollisionShape();
+        if (!direct(convex, mesh, info, *result)) {
             btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
             return;
         }
-        auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
-        btTransform toMesh = meshWrap->getWorldTransform().inverse() * capsuleWrap->getWorldTransform();
-        btVector3 half(0, 0, 0);
-        half[capsule->getUpAxis()] = capsule->getHalfHeight();
-        CapsuleInMesh inMesh{mesh, toMesh(half), toMesh(-half),
-                             capsule->getRadius() + mesh->getMargin() + manifold_->getContactBreakingThreshold() +
-                                 result->m_closestPointDistanceThreshold + kSlack};
-        testing = &inMesh;
-        btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
-        testing = nullptr;
+        auto* concave = static_cast<const btConcaveShape*>(mesh);
+        result->setPersistentManifold(manifold_);
+        ConvexTriangleContact contact(convexWrap, meshWrap, concave->getMargin(), manifold_, result, info, plain_->m_pdSolver);
+        manifold_->setBodies(convexWrap->getCollisionObject(), meshWrap->getCollisionObject());
+        const CulledTriangleMeshShape* culled = culledCapsuleMesh(convex, mesh);
+        if (culled) {
+            auto* capsule = static_cast<const btCapsuleShape*>(convex);
+            btVector3 half(0, 0, 0);
+            half[capsule->getUpAxis()] = capsule->getHalfHeight();
+            const btTransform& toMesh = contact.convexInMesh();
+            btScalar reach = capsule->getRadius() + culled->getMargin() + manifold_->getContactBreakingThreshold() + kSlack;
+            CullingCallback culling(*culled, contact, toMesh(half), toMesh(-half), reach);
+            culled->processAllTriangles(&culling, contact.aabbMin(), contact.aabbMax());
+        } else {
+            concave->processAllTriangles(&contact, contact.aabbMin(), contact.aabbMax());
+        }
+        result->refreshContactPoints();
     }
 
     template <bool Swapped>
@@ -180,14 +200,38 @@ public:
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
                                                        const btCollisionObjectWrapper* body1) override
         {
-            void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleMeshAlgorithm));
-            return new (memory) CapsuleMeshAlgorithm(ci, body0, body1, Swapped);
+            void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexMeshAlgorithm));
+            return new (memory) ConvexMeshAlgorithm(ci, body0, body1, Swapped);
         }
     };
 
 private:
+    // Closest-point queries, and shapes or settings Bullet handles otherwise, take Bullet's own path.
+    bool direct(const btCollisionShape* convex, const btCollisionShape* mesh, const btDispatcherInfo& info,
+                const btManifoldResult& result) const
+    {
+        return manifold_ && plain_ && ConvexTriangleContact::followed(*plain_) && result.m_closestPointDistanceThreshold == 0 &&
+               convex->isConvex() && mesh->isConcave() && mesh->getShapeType() != SDF_SHAPE_PROXYTYPE &&
+               ConvexTriangleContact::takesPlainPath(*static_cast<const btConvexShape*>(convex), info);
+    }
+
+    // The mesh, where the culling serves this pair; looked up again only when a shape changes.
+    const CulledTriangleMeshShape* culledCapsuleMesh(const btCollisionShape* convex, const btCollisionShape* mesh)
+    {
+        if (convex != seenConvex_ || mesh != seenMesh_) {
+            seenConvex_ = convex;
+            seenMesh_ = mesh;
+            culled_ = convex->getShapeType() == CAPSULE_SHAPE_PROXYTYPE ? dynamic_cast<const CulledTriangleMeshShape*>(mesh) : nullptr;
+        }
+        return culled_;
+    }
+
     bool swapped_;
     btPersistentManifold* manifold_;
+    const btConvexConvexAlgorithm::CreateFunc* plain_;
+    const btCollisionShape* seenConvex_ = nullptr;
+    const btCollisionShape* seenMesh_ = nullptr;
+    const CulledTriangleMeshShape* culled_ = nullptr;
 };
 
 }  // namespace
@@ -216,18 +260,6 @@ void CulledTriangleMeshShape::workOutSides()
 void CulledTriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                                   const btVector3& aabbMax) const
 {
-    if (!testing || testing->mesh != this) {
-        listTriangles(callback, aabbMin, aabbMax);
-        return;
-    }
-    // Only the capsule algorithm sets `testing`, and its callback is Bullet's convex one,
-    // which tests each triangle against this very box.
-    CullingCallback culling(callback, *testing, aabbMin, aabbMax);
-    listTriangles(&culling, aabbMin, aabbMax);
-}
-
-void CulledTriangleMeshShape::listTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const
-{
     if (!grid_.processOverlaps(callback, aabbMin, aabbMax)) btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
 }
 
@@ -236,13 +268,16 @@ void CulledTriangleMeshShape::castRay(btTriangleCallback* callback, const btVect
     if (!grid_.processRay(callback, from, to)) performRaycast(callback, from, to);
 }
 
-void installMeshContactCulling(btCollisionDispatcher& dispatcher)
+void installMeshContacts(btCollisionDispatcher& dispatcher)
 {
     // Stateless, so one of each serves every dispatcher.
-    static CapsuleMeshAlgorithm::Create<false> capsuleFirst;
-    static CapsuleMeshAlgorithm::Create<true> meshFirst;
-    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &capsuleFirst);
-    dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &meshFirst);
+    static ConvexMeshAlgorithm::Create<false> convexFirst;
+    static ConvexMeshAlgorithm::Create<true> meshFirst;
+    for (int convex : {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE})
+        for (int mesh : {TRIANGLE_MESH_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE}) {
+            dispatcher.registerCollisionCreateFunc(convex, mesh, &convexFirst);
+            dispatcher.registerCollisionCreateFunc(mesh, convex, &meshFirst);
+        }
 }
 
 float segmentTriangleDistance(const btVector3& p, const btVector3& q, const btVector3& a, const btVector3& b,

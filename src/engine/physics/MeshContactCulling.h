@@ -1,9 +1,9 @@
 #pragma once
-// Contacts of capsules (the bike's wheels and rider) with triangle meshes. Bullet tests every
-// triangle whose box meets the capsule's box with a full GJK; on a road, most of those lie
-// beside the wheel, farther than any contact reaches. Those are dropped before Bullet sees
-// them, by the exact distance from the capsule's core segment, so the contacts that remain,
-// and the physics, are the ones Bullet would have made.
+// Contacts of the bike's parts with triangle meshes and the land. Bullet tests every triangle
+// whose box meets a capsule's box with a full GJK; on a road, most of those lie beside the
+// wheel, farther than any contact reaches. Those are dropped first, by the exact distance
+// from the capsule's core segment, and the rest get Bullet's own per-triangle contact made
+// directly, so the contacts, and the physics, are the ones Bullet would have made.
 #include <memory>
 #include <vector>
 
@@ -15,10 +15,13 @@ namespace kv {
 
 // A triangle's sides as bands across its face, for the culling's first test: a point is
 // beside the triangle past side i by across[i] . point - hi[i] or lo[i] - across[i] . point,
-// over the length of across[i].
+// over the length of across[i]. A point's height over the face is normal . point - offset,
+// over the normal's length.
 struct TriangleSides {
     btVector3 across[3];
     btScalar lo[3], hi[3], length2[3];
+    btVector3 normal;
+    btScalar offset, normal2;
 };
 
 // A triangle mesh whose triangles can be culled for the capsule being tested against it,
@@ -39,14 +42,13 @@ public:
 
 private:
     void workOutSides();
-    void listTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const;
 
     MeshTriangleGrid grid_;
     std::vector<TriangleSides> sides_;
 };
 
-// Has the dispatcher use the culling for capsules against those meshes.
-void installMeshContactCulling(btCollisionDispatcher& dispatcher);
+// Has the dispatcher make the bike parts' contacts with meshes and height fields this way.
+void installMeshContacts(btCollisionDispatcher& dispatcher);
 
 // The distance between segment [p, q] and triangle (a, b, c); 0 where they meet.
 float segmentTriangleDistance(const btVector3& p, const btVector3& q, const btVector3& a, const btVector3& b,

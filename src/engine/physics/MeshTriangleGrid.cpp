@@ -102,6 +102,8 @@ MeshTriangleGrid::MeshTriangleGrid(btBvhTriangleMeshShape& mesh)
         columns_[a] = (kQuantizedRange - 1) / cellWidth_[a] + 1;
     }
 
+    for (Leaf& l : leaves)
+        for (int a = 0; a < 2; ++a) l.firstCell[a] = static_cast<unsigned short>(l.min[axes_[a]] / cellWidth_[a]);
     // Each leaf in every cell its box meets, cells listing theirs in walk order.
     cellStart_.assign(static_cast<size_t>(columns_[0]) * columns_[1] + 1, 0);
     auto forCells = [&](const Leaf& l, auto&& f) {
@@ -132,24 +134,31 @@ bool MeshTriangleGrid::reportLeaves(const CellRange& range, Test test, btTriangl
     // Gathered before any is reported, so that a query the grid gives up on reports nothing.
     std::array<int, kMostLeaves> found;
     int count = 0;
+    const bool oneCell = range.lo[0] == range.hi[0] && range.lo[1] == range.hi[1];
     for (int v = range.lo[1]; v <= range.hi[1]; ++v)
         for (int u = range.lo[0]; u <= range.hi[0]; ++u) {
             int cell = v * columns_[0] + u;
             for (int i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
                 const Leaf& l = cellLeaves_[i];
+                // A leaf over several cells is listed in each: it is taken in the first of
+                // them the query covers.
+                if (!oneCell && (u != std::max<int>(l.firstCell[0], range.lo[0]) || v != std::max<int>(l.firstCell[1], range.lo[1])))
+                    continue;
                 if (!test(l)) continue;
                 if (count == kMostLeaves) return false;
                 found[count++] = l.order;
             }
         }
-    // A leaf over several cells is listed in each.
-    int* end = found.data() + count;
-    if (range.lo[0] != range.hi[0] || range.lo[1] != range.hi[1]) {
-        std::sort(found.data(), end);
-        end = std::unique(found.data(), end);
+    if (!oneCell) {
+        // Each cell's leaves come in walk order: a few short runs, put in order by insertion.
+        for (int i = 1; i < count; ++i) {
+            int order = found[i], j = i;
+            for (; j > 0 && found[j - 1] > order; --j) found[j] = found[j - 1];
+            found[j] = order;
+        }
     }
-    for (const int* order = found.data(); order != end; ++order) {
-        const Triangle& t = triangles_[*order];
+    for (int i = 0; i < count; ++i) {
+        const Triangle& t = triangles_[found[i]];
         btVector3 corners[3] = {t.corners[0], t.corners[1], t.corners[2]};
         callback->processTriangle(corners, t.part, t.index);
     }

@@ -26,7 +26,8 @@ public:
 private:
     struct Leaf {
         unsigned short min[3], max[3];
-        int order;  // place in the tree's walk
+        unsigned short firstCell[2];  // the cell of its lowest corner, along the grid's axes
+        int order;                    // place in the tree's walk
     };
     struct Triangle {
         btVector3 corners[3];

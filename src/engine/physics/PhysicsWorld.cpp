@@ -61,7 +61,7 @@ PhysicsWorld::PhysicsWorld()
     gContactAddedCallback = Smooth_mesh_contact;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-    installMeshContactCulling(*dispatcher_);
+    installMeshContacts(*dispatcher_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
