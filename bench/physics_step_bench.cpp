@@ -54,8 +54,8 @@ struct Scene {
             gate->tag = "Chackpoint";
             gate->transform()->SetPosition({0, 1, i * 90.0f});
             auto* box = gate->AddComponent<BoxCollider>();
-            box->size = {10, 4, 1};
-            box->isTrigger = true;
+            box->SetSize({10, 4, 1});
+            box->SetIsTrigger(true);
         }
 
         GameObject* root = GameObject::Create("Bike");
@@ -65,12 +65,12 @@ struct Scene {
             child->transform()->SetLocalPosition(at);
             return child;
         };
-        part("Front_wheel", {0, 0.3f, 0.7f})->AddComponent<SphereCollider>()->radius = 0.3f;
-        part("Rear_wheel", {0, 0.3f, -0.7f})->AddComponent<SphereCollider>()->radius = 0.3f;
-        part("Frame", {0, 0.7f, 0})->AddComponent<BoxCollider>()->size = {0.3f, 0.4f, 1.2f};
+        part("Front_wheel", {0, 0.3f, 0.7f})->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        part("Rear_wheel", {0, 0.3f, -0.7f})->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        part("Frame", {0, 0.7f, 0})->AddComponent<BoxCollider>()->SetSize({0.3f, 0.4f, 1.2f});
         auto* rider = part("Rider", {0, 1.2f, -0.1f})->AddComponent<CapsuleCollider>();
-        rider->radius = 0.2f;
-        rider->height = 0.8f;
+        rider->SetRadius(0.2f);
+        rider->SetHeight(0.8f);
         bike = root->AddComponent<Rigidbody>();
         bike->mass = 200;
         bike->SetCenterOfMass({0, 0.4f, 0});

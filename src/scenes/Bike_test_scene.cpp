@@ -64,7 +64,7 @@ kv::GameObject* Box(const char* name, const char* tag, kv::Vector3 centre, kv::V
     kv::GameObject* object = kv::GameObject::Create(name);
     object->tag = tag;
     object->transform()->SetPosition(centre);
-    object->AddComponent<kv::BoxCollider>()->size = size;
+    object->AddComponent<kv::BoxCollider>()->SetSize(size);
     auto* renderer = object->AddComponent<kv::MeshRenderer>();
     renderer->mesh = kv::Mesh::Box(size);
     renderer->SetSharedMaterial(kv::Material::Create(name, kv::Color{0.85f, 0.2f, 0.15f}));

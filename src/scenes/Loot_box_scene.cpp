@@ -61,7 +61,7 @@ Chest Build_chest(const std::shared_ptr<kv::Material>& paint)
     Solid(chest, "Chest_foot", kv::Mesh::Box({W + 0.04f, 0.06f, D + 0.04f}), gold, {0, -H / 2 + 0.03f, 0});
     Solid(chest, "Chest_lock", kv::Mesh::Box({0.2f, 0.24f, 0.05f}), gold, {0, H / 2 - 0.1f, D / 2 + 0.02f});
     auto* collider = chest->AddComponent<kv::BoxCollider>();
-    collider->size = {W, H, D};
+    collider->SetSize({W, H, D});
     auto* body = chest->AddComponent<kv::Rigidbody>();
     body->mass = 20;
 
@@ -125,7 +125,7 @@ void Build_loot_box_scene()
     floor_material->SetFloat("_Metallic", 0.6f);
     floor_material->SetFloat("_Glossiness", 0.7f);
     kv::MeshRenderer* floor = Solid(nullptr, "Stage_floor", kv::Mesh::Cylinder(3.2f, 0.2f, 64), floor_material, {0, -0.1f, 0});
-    floor->gameObject()->AddComponent<kv::BoxCollider>()->size = {6.4f, 0.2f, 6.4f};
+    floor->gameObject()->AddComponent<kv::BoxCollider>()->SetSize({6.4f, 0.2f, 6.4f});
     auto ring = kv::Material::Create("Stage_ring", kv::Color(1, 0.7f, 0.3f, 1));
     ring->emissive = true;
     ring->emissionColor = kv::Color(1, 0.6f, 0.2f, 1);

@@ -110,22 +110,22 @@ kv::GameObject* Build_motorcycle_root()
     // their flat underside glides over the joins between road faces, where a ball would
     // catch on the next face's edge at speed and kick the bike up.
     auto* front = Child(root, "collider1")->AddComponent<kv::CapsuleCollider>();
-    front->center = {0, 0.31f, 0.62f};
-    front->radius = 0.31f;
-    front->height = 1.0f;
-    front->direction = 2;
+    front->SetCenter({0, 0.31f, 0.62f});
+    front->SetRadius(0.31f);
+    front->SetHeight(1.0f);
+    front->SetDirection(2);
     auto* rear = Child(root, "collider2")->AddComponent<kv::CapsuleCollider>();
-    rear->center = {0, 0.31f, -0.62f};
-    rear->radius = 0.31f;
-    rear->height = 1.0f;
-    rear->direction = 2;
+    rear->SetCenter({0, 0.31f, -0.62f});
+    rear->SetRadius(0.31f);
+    rear->SetHeight(1.0f);
+    rear->SetDirection(2);
     auto* frame = Child(root, "collider3")->AddComponent<kv::BoxCollider>();
-    frame->center = {0, 0.78f, 0};
-    frame->size = {0.36f, 0.5f, 1.3f};
+    frame->SetCenter({0, 0.78f, 0});
+    frame->SetSize({0.36f, 0.5f, 1.3f});
     auto* rider = Child(root, "collider4")->AddComponent<kv::CapsuleCollider>();
-    rider->center = {0, 1.28f, -0.25f};
-    rider->radius = 0.22f;
-    rider->height = 0.9f;
+    rider->SetCenter({0, 1.28f, -0.25f});
+    rider->SetRadius(0.22f);
+    rider->SetHeight(0.9f);
 
     // The visible bike pivots about the rear contact patch in a wheelie.
     kv::GameObject* helper = Child(root, "Wheelie_helper", {0, 0, -0.70f});

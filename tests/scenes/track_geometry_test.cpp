@@ -95,7 +95,7 @@ Built Build_and_sum(const std::string& scene)
                 colliders.Text(o->name);
             }
             if (auto* b = dynamic_cast<BoxCollider*>(c.get())) {
-                for (Sum* s : {&placement, &colliders}) s->Value(b->size), s->Value(b->center);
+                for (Sum* s : {&placement, &colliders}) s->Value(b->size()), s->Value(b->center());
             }
             if (auto* g = dynamic_cast<LodGroup*>(c.get())) {
                 for (const auto& level : g->levels) mesh_sum.Value(level.maxDistance);

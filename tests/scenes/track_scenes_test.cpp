@@ -189,14 +189,14 @@ TEST_F(Track_scenes, CheckpointsFollowTheTrackAndTurnTheRiderAlongIt)
             EXPECT_GT(Vector3::Dot(heading, layout->Headings[at]), 0.99f) << cp->name;
             auto* box = cp->GetComponent<BoxCollider>();
             ASSERT_NE(box, nullptr);
-            EXPECT_TRUE(box->isTrigger);
+            EXPECT_TRUE(box->isTrigger());
             // Its +Z crosses the road, and the box spans the road across it.
             EXPECT_LT(std::fabs(Vector3::Dot(cp->transform()->forward(), layout->Headings[at])), 0.05f);
-            EXPECT_GT(box->size.z, layout->Road_width + 2);
+            EXPECT_GT(box->size().z, layout->Road_width + 2);
             // A bike standing anywhere across the road is inside the box.
             Vector3 local{0, 1, layout->Road_width / 2};
-            EXPECT_LE(std::fabs(local.z - box->center.z), box->size.z / 2);
-            EXPECT_LE(std::fabs(local.y - box->center.y), box->size.y / 2);
+            EXPECT_LE(std::fabs(local.z - box->center().z), box->size().z / 2);
+            EXPECT_LE(std::fabs(local.y - box->center().y), box->size().y / 2);
         }
         // No checkpoint on top of the finish line, and none left out at the end of the lap.
         float gap_at_end = layout->Lap_length - static_cast<float>(last) * layout->Point_spacing;

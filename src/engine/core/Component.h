@@ -41,6 +41,8 @@ public:
     virtual std::string_view TypeName() const = 0;
     // Declares the fields scripts and tests may read and set by name.
     virtual void Inspect(Inspector&) {}
+    // After a field was set by name.
+    virtual void OnValidate() {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -7,7 +7,11 @@
 
 namespace kv {
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject()
+{
+    // Components first: some let go of their transform as they go.
+    components_.clear();
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent)
 {

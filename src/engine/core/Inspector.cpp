@@ -214,7 +214,7 @@ std::optional<FieldPath> FieldPath::Parse(std::string_view path)
 }
 
 static const Inspector::Entry* locate(std::string_view path, FieldPath& parsed, std::vector<Inspector::Entry>& fields,
-                                      std::string& error)
+                                      std::string& error, Component** owner = nullptr)
 {
     auto p = FieldPath::Parse(path);
     if (!p) {
@@ -232,6 +232,7 @@ static const Inspector::Entry* locate(std::string_view path, FieldPath& parsed, 
         error = "'" + parsed.object + "' has no component " + parsed.component;
         return nullptr;
     }
+    if (owner) *owner = component;
     fields = Inspector::FieldsOf(*component);
     for (auto& e : fields)
         if (e.name == parsed.field) return &e;
@@ -261,9 +262,11 @@ bool WriteFieldByPath(std::string_view path, std::string_view value, std::string
 {
     FieldPath p;
     std::vector<Inspector::Entry> fields;
-    const Inspector::Entry* e = locate(path, p, fields, error);
+    Component* component = nullptr;
+    const Inspector::Entry* e = locate(path, p, fields, error, &component);
     if (!e) return false;
     auto problem = p.index < 0 ? ParseField(e->ref, value) : ParseField(e->ref, p.index, value);
+    component->OnValidate();
     if (problem) error = std::string(path) + ": " + *problem;
     return !problem;
 }

@@ -14,7 +14,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Vector3 worldScale = lossyScale();
     detachFromParent();
     parent_ = parent;
-    touch();
+    if (parent_ && watchesBelow_) parent_->countWatches(watchesBelow_, movesWatchedBelow_);
+    touch(true);
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -22,7 +23,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         localScale_ = {worldScale.x / (ps.x != 0 ? ps.x : 1), worldScale.y / (ps.y != 0 ? ps.y : 1),
                        worldScale.z / (ps.z != 0 ? ps.z : 1)};
-        touch();
+        touch(true);
     }
     owner_->onParentChanged();
 }
@@ -32,8 +33,42 @@ void Transform::detachFromParent()
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    if (watchesBelow_) parent_->countWatches(-watchesBelow_, -movesWatchedBelow_);
     parent_ = nullptr;
-    touch();
+    touch(true);
+}
+
+void Transform::addWatcher(TransformWatcher* watcher, TransformWatch what)
+{
+    watches_.push_back({watcher, what});
+    if (what == TransformWatch::OwnMoves) ++ownMovesWatched_;
+    countWatches(1, what == TransformWatch::Moves ? 1 : 0);
+}
+
+void Transform::removeWatcher(TransformWatcher* watcher)
+{
+    auto it = std::find_if(watches_.begin(), watches_.end(), [watcher](const Watch& w) { return w.watcher == watcher; });
+    if (it == watches_.end()) return;
+    if (it->what == TransformWatch::OwnMoves) --ownMovesWatched_;
+    countWatches(-1, it->what == TransformWatch::Moves ? -1 : 0);
+    watches_.erase(it);
+}
+
+void Transform::countWatches(int watches, int movesWatched)
+{
+    for (Transform* t = this; t; t = t->parent_) {
+        t->watchesBelow_ += watches;
+        t->movesWatchedBelow_ += movesWatched;
+    }
+}
+
+void Transform::tellWatchers(const Transform& changed, bool rescaled) const
+{
+    for (const Watch& w : watches_)
+        if (rescaled || w.what == TransformWatch::Moves || (w.what == TransformWatch::OwnMoves && this == &changed))
+            w.watcher->transformChanged(changed, rescaled);
+    for (const Transform* child : children_)
+        if (rescaled ? child->watchesBelow_ : child->movesWatchedBelow_) child->tellWatchers(changed, rescaled);
 }
 
 Transform* Transform::Find(std::string_view path) const

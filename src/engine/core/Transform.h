@@ -9,8 +9,28 @@
 namespace kv {
 
 class GameObject;
+class Transform;
 
 enum class Space { Self, World };
+
+// Hears of changes to the transform it watches or to ones above it as they are made, so
+// that a cache of world poses need not look at every transform to find what moved. It must
+// not change transforms itself.
+class TransformWatcher {
+public:
+    // `rescaled`: the change may have changed lossyScale as well (a scale or a parent was set).
+    virtual void transformChanged(const Transform& changed, bool rescaled) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
+// What a watcher hears of besides scale and parent changes here or above, which all hear of.
+enum class TransformWatch : unsigned char {
+    Moves,     // every move or turn here or above
+    OwnMoves,  // moves and turns of the watched transform alone
+    Scale,     // nothing more
+};
 
 // Position, rotation and scale of an object, local to its parent.
 class Transform {
@@ -35,7 +55,7 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); touch(); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; touch(); }
+    void SetLocalScale(Vector3 s) { localScale_ = s; touch(true); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); touch(); }
 
@@ -68,11 +88,21 @@ public:
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t latestChangeStamp() { return changeCounter_; }
 
+    void addWatcher(TransformWatcher* watcher, TransformWatch what = TransformWatch::Moves);
+    void removeWatcher(TransformWatcher* watcher);
+
 private:
     friend class GameObject;
     friend class World;
     void detachFromParent();
-    void touch() { changeStamp_ = ++changeCounter_; }
+    void touch(bool rescaled = false)
+    {
+        changeStamp_ = ++changeCounter_;
+        if (rescaled ? watchesBelow_ : movesWatchedBelow_ + ownMovesWatched_) tellWatchers(*this, rescaled);
+    }
+    void tellWatchers(const Transform& changed, bool rescaled) const;
+    // Adds to the counts of this transform and every one above it.
+    void countWatches(int watches, int movesWatched);
 
     // Process-wide on purpose: stamps only have to grow, and a stamp is compared only with
     // stamps of the same engine's transforms, so an engine reset need not restart it.
@@ -85,6 +115,15 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
     std::uint64_t changeStamp_ = ++changeCounter_;
+    struct Watch {
+        TransformWatcher* watcher;
+        TransformWatch what;
+    };
+    std::vector<Watch> watches_;
+    // Watches here and below, and those of them that hear of every move: a change walks down
+    // only where someone listens.
+    int watchesBelow_ = 0, movesWatchedBelow_ = 0;
+    int ownMovesWatched_ = 0;  // OwnMoves watches here
 };
 
 }  // namespace kv

@@ -12,14 +12,14 @@ namespace kv {
 
 void BoxCollider::Inspect(Inspector& in)
 {
-    in.Field("isTrigger", isTrigger);
-    in.Field("center", center);
-    in.Field("size", size);
+    Collider::Inspect(in);
+    in.Field("center", center_);
+    in.Field("size", size_);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::buildShape(Vector3 scale)
 {
-    Vector3 half{std::fabs(size.x * scale.x) / 2, std::fabs(size.y * scale.y) / 2, std::fabs(size.z * scale.z) / 2};
+    Vector3 half{std::fabs(size_.x * scale.x) / 2, std::fabs(size_.y * scale.y) / 2, std::fabs(size_.z * scale.z) / 2};
     auto box = std::make_unique<btBoxShape>(bt::toBt(half));
     // Bullet keeps its margin inside the box; thin slabs (road pieces) need a thinner one.
     float thinnest = std::min({half.x, half.y, half.z});
@@ -29,7 +29,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::buildShape(Vector3 scale)
 
 float BoxCollider::volume(Vector3 scale) const
 {
-    return std::fabs(size.x * scale.x * size.y * scale.y * size.z * scale.z);
+    return std::fabs(size_.x * scale.x * size_.y * scale.y * size_.z * scale.z);
 }
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Inspector.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -25,6 +26,18 @@ Rigidbody* Collider::attachedRigidbody() const
 
 const std::string& Collider::tag() const { return gameObject()->tag; }
 
+void Collider::Inspect(Inspector& in) { in.Field("isTrigger", isTrigger_); }
+
+void Collider::fieldsChanged()
+{
+    if (world_) world_->colliderChanged(this);
+}
+
+void Collider::transformChanged(const Transform& changed, bool rescaled)
+{
+    if (world_) world_->colliderMoved(this, changed, rescaled);
+}
+
 void Collider::OnEnable() { Engine::Get().module<PhysicsWorld>().add(this); }
 
 void Collider::OnDisable()
@@ -37,6 +50,7 @@ void Collider::releaseShape()
     if (world_) world_->unplace(this);
     shape_.reset();
     shapeBuilt_ = false;
+    fieldsChanged();
 }
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 
@@ -21,12 +22,13 @@ class Rigidbody;
 // one part of a compound shape; one without a body is static. Triggers are never part of
 // a body's shape: they stand alone and follow their transform, so they report overlaps
 // without pushing anything.
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
 public:
-    bool isTrigger = false;
-
     Collider();
     ~Collider() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger) { setField(isTrigger_, trigger); }
 
     // The body this collider moves with, or null when it is static.
     Rigidbody* attachedRigidbody() const;
@@ -34,36 +36,40 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Inspect(Inspector& in) override;
+    void OnValidate() override { fieldsChanged(); }
 
 protected:
     // The Bullet shape for the given world scale, built again when shapeKey changes.
     virtual std::unique_ptr<btCollisionShape> buildShape(Vector3 scale) = 0;
-    // Every value the shape is built from (scale is compared separately); compared at
-    // every sync, so a fixed handful rather than a list.
+    // Every value the shape is built from (scale is compared separately): a fixed handful
+    // rather than a list.
     struct ShapeKey {
         std::array<float, 6> values{};
-        // Spelt out: std::array's loop costs several times as much, at every sync.
-        bool operator==(const ShapeKey& o) const
-        {
-            const auto &a = values, &b = o.values;
-            return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3] && a[4] == b[4] && a[5] == b[5];
-        }
+        bool operator==(const ShapeKey&) const = default;
     };
     virtual ShapeKey shapeKey() const = 0;
     // Position of the shape's origin in the object's local, unscaled frame.
     virtual Vector3 shapeOrigin(Vector3 scale) const = 0;
-    // Whether shapeKey and shapeOrigin would give these now. Asked of every static collider
-    // at every sync, so a type with a handful of fields answers in one call.
-    virtual bool shapeIs(const ShapeKey& key, Vector3 origin) const
-    {
-        return shapeKey() == key && shapeOrigin(builtScale_) == origin;
-    }
     // Concave shapes cannot be parts of a moving body.
     virtual bool canJoinBody() const { return true; }
     // Used to place an automatic centre of mass.
     virtual float volume(Vector3 scale) const = 0;
+    // Call after changing a field that shapeKey or shapeOrigin reads: the physics looks at
+    // a collider again only when told.
+    void fieldsChanged();
+    template <class T>
+    void setField(T& field, T value)
+    {
+        field = value;
+        fieldsChanged();
+    }
     // Call after changing data that shapeKey does not see (a mesh, a height grid).
-    void markShapeChanged() { ++shapeVersion_; }
+    void markShapeChanged()
+    {
+        ++shapeVersion_;
+        fieldsChanged();
+    }
     float shapeVersion() const { return static_cast<float>(shapeVersion_); }
     // Lets go of the Bullet shape before the data it reads from is replaced or freed.
     void releaseShape();
@@ -72,7 +78,12 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody;
 
+    void transformChanged(const Transform& changed, bool rescaled) override;
+
+    bool isTrigger_ = false;
     PhysicsWorld* world_ = nullptr;
+    bool dirty_ = false;  // waiting in the world's list of colliders to look at again
+    TransformWatch watching_ = TransformWatch::Moves;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // when standing alone
     ShapeKey builtKey_;

@@ -93,7 +93,7 @@ void PhysicsWorld::dispatch()
     // By index: a handler may run a query, but never a step, so fresh_ stays as it is.
     for (size_t i : fresh_) {
         if (!stillValid(i)) continue;
-        bool trigger = touches_[i].pair.a->isTrigger || touches_[i].pair.b->isTrigger;
+        bool trigger = touches_[i].pair.a->isTrigger() || touches_[i].pair.b->isTrigger();
         if (trigger) {
             sendTrigger(i, true);
             sendTrigger(i, false);

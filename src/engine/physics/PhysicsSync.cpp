@@ -4,6 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -32,6 +34,26 @@ Rigidbody* PhysicsWorld::findBody(Collider* c) const
     return nullptr;
 }
 
+void PhysicsWorld::colliderChanged(Collider* c)
+{
+    if (c->dirty_) return;
+    c->dirty_ = true;
+    dirty_.push_back(c);
+}
+
+void PhysicsWorld::colliderMoved(Collider* c, const Transform& changed, bool rescaled)
+{
+    if (c->dirty_) return;
+    // A part keeps its place on its body, whatever moves or turns the body: only a change
+    // between the two can move it there.
+    if (Rigidbody* body = c->owner_; body && !rescaled) {
+        const Transform* t = c->transform();
+        while (t && t != &changed && t != body->transform()) t = t->parent();
+        if (t == body->transform()) return;
+    }
+    colliderChanged(c);
+}
+
 void PhysicsWorld::sync()
 {
     std::uint64_t since = syncStamp_;
@@ -42,34 +64,72 @@ void PhysicsWorld::sync()
         if (b->addedWithOtherSettings()) {
             detachBody(b);
             b->takeUpKinematicAndDetection();
+            for (Collider* c : colliders_)
+                if (c->attached_ == b) colliderChanged(c);
         }
         b->applySettings();
     }
-    for (Collider* c : colliders_) {
-        // Most colliders are static scenery that never moves, the rest mostly ride on their
-        // body as they did: both told apart first, cheaply.
+    // A body came or went: every collider looks for its body again.
+    if (syncedBodies_ != bodiesVersion_) {
+        syncedBodies_ = bodiesVersion_;
+        for (Collider* c : colliders_) colliderChanged(c);
+    }
+    placeChanged();
+    for (Rigidbody* b : bodies_) {
+        if (b->shapeDirty() || !b->inWorld())
+            rebuildBody(b);
+        else if (b->partsToCheck())
+            syncBodyParts(b, since);
+        b->setPartsToCheck(false);
+        b->followTransform();
+    }
+}
+
+void PhysicsWorld::placeChanged()
+{
+    // In the order the colliders came, as a sync of all of them would: Bullet's pairs
+    // follow the order its objects were added in.
+    placing_.swap(dirty_);
+    auto bySerial = [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; };
+    if (placing_.size() > 1) std::sort(placing_.begin(), placing_.end(), bySerial);
+    for (Collider* c : placing_) {
+        c->dirty_ = false;
+        // Most were moved with everything above them or had a field set to what it was.
         if (restsAsPlaced(*c) || ridesAsPlaced(*c))
             c->placedStamp_ = syncStamp_;
         else
             placeCollider(c);
+        if (c->owner_) c->owner_->setPartsToCheck(true);
+        watchWhatMovesIt(c);
     }
-    for (Rigidbody* b : bodies_) {
-        if (b->shapeDirty() || !b->inWorld())
-            rebuildBody(b);
-        else
-            syncBodyParts(b, since);
-        b->followTransform();
+    placing_.clear();
+}
+
+void PhysicsWorld::watchWhatMovesIt(Collider* c)
+{
+    // A part on its body's object or on a child of it needs to hear of no move of the body's:
+    // the bike's parts, whose body moves every step.
+    TransformWatch what = TransformWatch::Moves;
+    if (Rigidbody* body = c->owner_) {
+        if (c->transform() == body->transform())
+            what = TransformWatch::Scale;
+        else if (c->transform()->parent() == body->transform())
+            what = TransformWatch::OwnMoves;
     }
+    if (what == c->watching_) return;
+    c->transform()->removeWatcher(c);
+    c->watching_ = what;
+    c->transform()->addWatcher(c, what);
 }
 
 bool PhysicsWorld::restsAsPlaced(const Collider& c) const
 {
     // Unless a transform above the collider was set or a body came or went since it was
-    // last placed, its body, scale and pose are as they were. The shape's own fields are
-    // plain values and are compared always.
+    // last placed, its body, scale and pose are as they were.
     return c.object_ && !c.attached_ && !c.owner_ && c.placedBodies_ == bodiesVersion_ && c.shapeBuilt_ &&
-           c.placed_ == Collider::Placement{nullptr, c.isTrigger, false, true} &&
-           !changedSince(c.transform(), nullptr, c.placedStamp_) && c.shapeIs(c.builtKey_, c.placedOrigin_);
+           c.placed_ == Collider::Placement{nullptr, c.isTrigger_, false, true} &&
+           !changedSince(c.transform(), nullptr, c.placedStamp_) && c.shapeKey() == c.builtKey_ &&
+           c.shapeOrigin(c.builtScale_) == c.placedOrigin_;
 }
 
 bool PhysicsWorld::ridesAsPlaced(const Collider& c) const
@@ -77,7 +137,7 @@ bool PhysicsWorld::ridesAsPlaced(const Collider& c) const
     // A part of its body, in the same place on it: the body's own moves do not move it on
     // the body, only its scale might have changed with them.
     const Rigidbody* body = c.attached_;
-    if (!body || c.owner_ != body || c.object_ || !c.shapeBuilt_ || !c.shape_ || c.isTrigger ||
+    if (!body || c.owner_ != body || c.object_ || !c.shapeBuilt_ || !c.shape_ || c.isTrigger_ ||
         c.placedBodies_ != bodiesVersion_ || changedSince(c.transform(), body->transform(), c.placedStamp_) ||
         !c.canJoinBody())
         return false;
@@ -106,7 +166,7 @@ void PhysicsWorld::placeCollider(Collider* c)
     }
     if (!c->shape_) return;  // nothing to collide with yet (an empty mesh)
 
-    Rigidbody* owner = body && !c->isTrigger && c->canJoinBody() ? body : nullptr;
+    Rigidbody* owner = body && !c->isTrigger_ && c->canJoinBody() ? body : nullptr;
     if (owner) {
         removeStandalone(c);
         if (c->owner_ != owner) {
@@ -120,7 +180,7 @@ void PhysicsWorld::placeCollider(Collider* c)
         detachBody(c->owner_);
         c->owner_ = nullptr;
     }
-    Collider::Placement want{body, c->isTrigger, body && body->kinematicInWorld(), body ? body->detectsInWorld() : true};
+    Collider::Placement want{body, c->isTrigger_, body && body->kinematicInWorld(), body ? body->detectsInWorld() : true};
     if (c->object_ && !(c->placed_ == want)) removeStandalone(c);
     if (!c->object_) {
         c->placed_ = want;

@@ -103,6 +103,9 @@ void PhysicsWorld::add(Collider* c)
     c->serial_ = ++nextSerial_;
     c->placedBodies_ = -1;
     colliders_.push_back(c);
+    c->watching_ = TransformWatch::Moves;
+    c->transform()->addWatcher(c, c->watching_);
+    colliderChanged(c);
 }
 
 void PhysicsWorld::remove(Collider* c)
@@ -110,6 +113,11 @@ void PhysicsWorld::remove(Collider* c)
     if (c->world_ != this) return;
     forget(c);
     unplace(c);
+    c->transform()->removeWatcher(c);
+    if (c->dirty_) {
+        std::erase(dirty_, c);
+        c->dirty_ = false;
+    }
     std::erase(colliders_, c);
     c->world_ = nullptr;
     c->attached_ = nullptr;

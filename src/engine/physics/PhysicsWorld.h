@@ -19,6 +19,7 @@ namespace kv {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 // The physics engine part: one Bullet world, stepped once per fixed step with exactly the
 // fixed time, so that the same inputs always give the same poses. Reached through
@@ -49,6 +50,9 @@ public:
     void add(Rigidbody* b);
     void remove(Rigidbody* b);
     void detachBody(Rigidbody* b);
+    // The collider's fields changed, or a transform on its path: look at it at the next sync.
+    void colliderChanged(Collider* c);
+    void colliderMoved(Collider* c, const Transform& changed, bool rescaled);
     // Drops the collider's Bullet shape and objects now (its data is about to change).
     void unplace(Collider* c);
     void refreshAabb(btCollisionObject* object);
@@ -69,6 +73,8 @@ private:
     };
 
     Rigidbody* findBody(Collider* c) const;
+    void placeChanged();
+    void watchWhatMovesIt(Collider* c);
     bool restsAsPlaced(const Collider& c) const;
     bool ridesAsPlaced(const Collider& c) const;
     void placeCollider(Collider* c);
@@ -93,6 +99,9 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    // Colliders to look at in the next sync, each flagged dirty_; the other list is the one
+    // being worked through, kept for its buffer.
+    std::vector<Collider*> dirty_, placing_;
     // This step's touching pairs: the first touchCount_ of touches_, whose buffers are kept
     // from step to step.
     std::vector<Touch> touches_;
@@ -105,6 +114,7 @@ private:
     long nextSerial_ = 0;
     // Bumped whenever a body joins or leaves: colliders then look for their body again.
     long bodiesVersion_ = 0;
+    long syncedBodies_ = -1;  // bodiesVersion_ at the last sync
     std::uint64_t syncStamp_ = 0;  // transform stamps up to this were seen by the last sync
 };
 

@@ -133,6 +133,9 @@ private:
     void rebuildShape(std::vector<Collider*> parts);
     // Whether a part sits elsewhere on the body than when the shape was made.
     bool partMoved(size_t index, Vector3 origin) const;
+    // Set when a part was looked at again in a sync: only then may it have moved on the body.
+    bool partsToCheck() const { return partsToCheck_; }
+    void setPartsToCheck(bool check) { partsToCheck_ = check; }
     // Game code moved the object (a reset, a teleport): the body jumps there.
     void followTransform();
 
@@ -148,6 +151,7 @@ private:
     bool shapeDirty_ = true;
     std::vector<Collider*> parts_;  // compound children, by child index
     std::vector<std::pair<Vector3, Quaternion>> partPoses_;
+    bool partsToCheck_ = false;
 
     Vector3 centerOfMass_;
     bool autoCenterOfMass_ = true;

@@ -16,21 +16,21 @@ float largest(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std:
 
 void SphereCollider::Inspect(Inspector& in)
 {
-    in.Field("isTrigger", isTrigger);
-    in.Field("center", center);
-    in.Field("radius", radius);
+    Collider::Inspect(in);
+    in.Field("center", center_);
+    in.Field("radius", radius_);
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::buildShape(Vector3 scale)
 {
-    return std::make_unique<btSphereShape>(std::fabs(radius) * largest(scale));
+    return std::make_unique<btSphereShape>(std::fabs(radius_) * largest(scale));
 }
 
-Collider::ShapeKey SphereCollider::shapeKey() const { return {{radius}}; }
+Collider::ShapeKey SphereCollider::shapeKey() const { return {{radius_}}; }
 
 float SphereCollider::volume(Vector3 scale) const
 {
-    float r = std::fabs(radius) * largest(scale);
+    float r = std::fabs(radius_) * largest(scale);
     return 4.0f / 3.0f * Mathf::PI * r * r * r;
 }
 

@@ -38,10 +38,10 @@ GameObject* Shape(GameObject* parent, const char* name, const std::shared_ptr<kv
 void Add_trigger(GameObject* o, float across)
 {
     auto* box = o->AddComponent<kv::BoxCollider>();
-    box->isTrigger = true;
+    box->SetIsTrigger(true);
     // Local X runs along the road, Z across it.
-    box->size = {Trigger_depth, Trigger_height, across};
-    box->center = {0, Trigger_height / 2, 0};
+    box->SetSize({Trigger_depth, Trigger_height, across});
+    box->SetCenter({0, Trigger_height / 2, 0});
 }
 
 }  // namespace
@@ -223,8 +223,8 @@ std::vector<GameObject*> Build_turn_signs(const Track_data& t, const Centre_line
         Shape(sign, "Board", board, {0, 2.3f, 0.05f}, {3.2f, 1.0f, 0.08f}, Color{0.08f, 0.08f, 0.1f});
         sign->tag = "Obstacle";
         auto* collider = sign->AddComponent<kv::BoxCollider>();
-        collider->size = {0.4f, 2.8f, 0.4f};
-        collider->center = {0, 1.4f, 0.1f};
+        collider->SetSize({0.4f, 2.8f, 0.4f});
+        collider->SetCenter({0, 1.4f, 0.1f});
 
         // A chevron that moves the way the road turns: mirrored for a left bend.
         GameObject* chevron = GameObject::Create(dir > 0 ? "Chevron_right" : "Chevron_left", sign->transform());

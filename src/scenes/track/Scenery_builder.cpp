@@ -53,8 +53,8 @@ struct Placer {
         o->transform()->SetPosition(at);
         o->transform()->SetEulerAngles({0, yaw, 0});
         auto* box = o->AddComponent<kv::BoxCollider>();
-        box->size = size;
-        box->center = {0, size.y / 2, 0};
+        box->SetSize(size);
+        box->SetCenter({0, size.y / 2, 0});
         out.obstacles.push_back(o);
     }
 

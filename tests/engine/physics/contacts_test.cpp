@@ -22,13 +22,13 @@ struct GateFixture : ::testing::Test {
         gate = GameObject::Create("Gate");
         gate->tag = "Chackpoint";
         gate->transform()->SetPosition({0, 0, 5});
-        gate->AddComponent<BoxCollider>()->size = {4, 4, 1};
-        gate->GetComponent<BoxCollider>()->isTrigger = true;
+        gate->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
+        gate->GetComponent<BoxCollider>()->SetIsTrigger(true);
         gateLog = gate->AddComponent<ContactLog>();
 
         GameObject* root = GameObject::Create("Rider");
         part = GameObject::Create("Part", root->transform());
-        part->AddComponent<SphereCollider>()->radius = 0.4f;
+        part->AddComponent<SphereCollider>()->SetRadius(0.4f);
         partLog = part->AddComponent<ContactLog>();
         bodyLog = root->AddComponent<ContactLog>();
         body = root->AddComponent<Rigidbody>();
@@ -141,8 +141,8 @@ TEST(Contacts, VolumeHiddenByTheRiderCountsOnceForACompoundBody)
 {
     GameObject* gate = GameObject::Create("Checkpoint");
     gate->transform()->SetPosition({0, 1, 0});
-    gate->AddComponent<BoxCollider>()->size = {6, 4, 6};
-    gate->GetComponent<BoxCollider>()->isTrigger = true;
+    gate->AddComponent<BoxCollider>()->SetSize({6, 4, 6});
+    gate->GetComponent<BoxCollider>()->SetIsTrigger(true);
     auto* gateLog = gate->AddComponent<ContactLog>();
     Rigidbody* bike = MakeBike({0, 0, 0});
     bike->useGravity = false;
@@ -163,7 +163,7 @@ TEST(Contacts, CollisionEnterWithAnObstacle)
     GameObject* wall = GameObject::Create("Wall");
     wall->tag = "Obstacle";
     wall->transform()->SetPosition({0, 0, 4});
-    wall->AddComponent<BoxCollider>()->size = {4, 2, 1};
+    wall->AddComponent<BoxCollider>()->SetSize({4, 2, 1});
     auto* wallLog = wall->AddComponent<ContactLog>();
 
     Rigidbody* rb = MakeBox({0, 0, 0}, Vector3::one(), "Runner");

@@ -36,7 +36,7 @@ inline GameObject* MakeGround(Ground kind, float top = 0, std::string tag = "Roa
     switch (kind) {
     case Ground::Box:
         g->transform()->SetPosition({0, top - 0.5f, 0});
-        g->AddComponent<BoxCollider>()->size = {40, 1, 40};
+        g->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
         break;
     case Ground::Mesh:
         g->transform()->SetPosition({0, top, 0});
@@ -55,7 +55,7 @@ inline Rigidbody* MakeBox(Vector3 position, Vector3 size = Vector3::one(), std::
 {
     GameObject* o = GameObject::Create(std::move(name));
     o->transform()->SetPosition(position);
-    o->AddComponent<BoxCollider>()->size = size;
+    o->AddComponent<BoxCollider>()->SetSize(size);
     return o->AddComponent<Rigidbody>();
 }
 
@@ -69,13 +69,13 @@ inline Rigidbody* MakeBike(Vector3 position)
         child->transform()->SetLocalPosition(at);
         return child;
     };
-    part("Front_wheel", {0, 0.3f, 0.7f})->AddComponent<SphereCollider>()->radius = 0.3f;
-    part("Rear_wheel", {0, 0.3f, -0.7f})->AddComponent<SphereCollider>()->radius = 0.3f;
+    part("Front_wheel", {0, 0.3f, 0.7f})->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    part("Rear_wheel", {0, 0.3f, -0.7f})->AddComponent<SphereCollider>()->SetRadius(0.3f);
     auto* frame = part("Frame", {0, 0.7f, 0})->AddComponent<BoxCollider>();
-    frame->size = {0.3f, 0.4f, 1.2f};
+    frame->SetSize({0.3f, 0.4f, 1.2f});
     auto* rider = part("Rider", {0, 1.2f, -0.1f})->AddComponent<CapsuleCollider>();
-    rider->radius = 0.2f;
-    rider->height = 0.8f;
+    rider->SetRadius(0.2f);
+    rider->SetHeight(0.8f);
     auto* rb = root->AddComponent<Rigidbody>();
     rb->mass = 200;
     return rb;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Inspector.h"
 #include "engine/physics/physics_scene.h"
 
 using namespace kv;
@@ -87,7 +88,7 @@ TEST(Raycast, TriggersFollowTheFlagAndTheGlobalSetting)
     GameObject* gate = GameObject::Create("Gate");
     gate->tag = "Chackpoint";
     gate->transform()->SetPosition({0, 1, 0});
-    gate->AddComponent<BoxCollider>()->isTrigger = true;
+    gate->AddComponent<BoxCollider>()->SetIsTrigger(true);
 
     auto first = [](QueryTriggerInteraction q) {
         RaycastHit hit;
@@ -145,7 +146,7 @@ TEST(Raycast, ScaledAndRotatedShapes)
     box->transform()->SetLocalScale({2, 2, 2});
     box->transform()->SetEulerAngles({0, 45, 0});
     auto* collider = box->AddComponent<BoxCollider>();
-    collider->center = {0, 0.5f, 0};  // in the object's scaled frame: one unit up
+    collider->SetCenter({0, 0.5f, 0});  // in the object's scaled frame: one unit up
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 5, 10}, Vector3::down(), hit));
     EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
@@ -154,16 +155,26 @@ TEST(Raycast, ScaledAndRotatedShapes)
     EXPECT_FALSE(Physics::Raycast({1.45f, 5, 10}, Vector3::down()));
 }
 
-// Colliders are placed again only when something about them changed since the last query
-// or step; every kind of change must still reach the next ray.
+// A kinematic body on the object, placed by a query and a step before the change that follows.
+void AddPlacedBody(GameObject* object)
+{
+    object->AddComponent<Rigidbody>()->isKinematic = true;
+    Physics::RaycastAll({0, 5, 0}, Vector3::down(), 10);
+    Step();
+}
+
+// Colliders are placed again only when they were told of a change since the last query or
+// step; every kind of change must still reach the next ray.
 TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
 {
+    enum class Shape { Box, Sphere, Capsule };
     struct Case {
         const char* name;
         std::function<void(GameObject* holder, GameObject* box)> change;
         Vector3 hitAt;  // a ray straight down here must now hit the box
         Vector3 missAt;  // and here it must not
         bool onBody;
+        Shape shape = Shape::Box;  // a unit box, a ball of radius 0.5 or an upright capsule as wide
     } cases[] = {
         {"it moves", [](GameObject*, GameObject* box) { box->transform()->SetPosition({5, 0, 0}); }, {5, 5, 0}, {0, 5, 0},
          false},
@@ -178,11 +189,28 @@ TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
          {0.6f, 5, 0}, {0.75f, 5, 0}, false},
         {"the object above it grows", [](GameObject* holder, GameObject*) { holder->transform()->SetLocalScale({4, 1, 4}); },
          {1.5f, 5, 0}, {2.5f, 5, 0}, false},
+        {"the object above it moves after it was put under another",
+         [](GameObject* holder, GameObject*) {
+             GameObject* top = GameObject::Create("Top");
+             holder->transform()->SetParent(top->transform());
+             Physics::RaycastAll({0, 5, 0}, Vector3::down(), 10);
+             top->transform()->SetPosition({5, 0, 0});
+         },
+         {5, 5, 0}, {0, 5, 0}, false},
         {"it moves to another parent",
          [](GameObject*, GameObject* box) {
              GameObject* other = GameObject::Create("Other");
              other->transform()->SetPosition({0, 0, 8});
              box->transform()->SetParent(other->transform(), false);
+         },
+         {0, 5, 8}, {0, 5, 0}, false},
+        {"its new parent moves",
+         [](GameObject* holder, GameObject* box) {
+             GameObject* other = GameObject::Create("Other");
+             box->transform()->SetParent(other->transform(), false);
+             Physics::RaycastAll({0, 5, 0}, Vector3::down(), 10);
+             holder->transform()->SetPosition({0, 0, -8});  // no longer above it
+             other->transform()->SetPosition({0, 0, 8});
          },
          {0, 5, 8}, {0, 5, 0}, false},
         {"it moves while disabled",
@@ -200,41 +228,98 @@ TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
              holder->SetActive(true);
          },
          {5, 5, 0}, {0, 5, 0}, false},
-        {"its centre field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->center = {3, 0, 0}; },
+        {"its centre field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->SetCenter({3, 0, 0}); },
          {3, 5, 0}, {0, 5, 0}, false},
-        {"its size field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->size = {4, 1, 1}; },
+        {"its size field changes", [](GameObject*, GameObject* box) { box->GetComponent<BoxCollider>()->SetSize({4, 1, 1}); },
          {1.5f, 5, 0}, {2.5f, 5, 0}, false},
-        {"a body appears above it",
-         [](GameObject* holder, GameObject*) {
-             auto* body = holder->AddComponent<Rigidbody>();
-             body->isKinematic = true;
+        {"a script sets its size field",
+         [](GameObject*, GameObject*) {
+             std::string error;
+             ASSERT_TRUE(WriteFieldByPath("Holder/Box/BoxCollider.size", "(4, 1, 1)", error)) << error;
          },
+         {1.5f, 5, 0}, {2.5f, 5, 0}, false},
+        {"it stops being a trigger",
+         [](GameObject*, GameObject* box) {
+             auto* collider = box->GetComponent<BoxCollider>();
+             collider->SetIsTrigger(true);
+             EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down(), 10, QueryTriggerInteraction::Ignore));
+             Step();
+             collider->SetIsTrigger(false);
+         },
+         {0, 5, 0}, {2, 5, 0}, false},
+        {"a ball's radius changes", [](GameObject*, GameObject* box) { box->GetComponent<SphereCollider>()->SetRadius(2); },
+         {1.5f, 5, 0}, {2.5f, 5, 0}, false, Shape::Sphere},
+        {"a capsule lies down along x",
+         [](GameObject*, GameObject* box) { box->GetComponent<CapsuleCollider>()->SetDirection(0); }, {0.9f, 5, 0},
+         {0, 5, 0.75f}, false, Shape::Capsule},
+        {"a capsule's centre field changes",
+         [](GameObject*, GameObject* box) { box->GetComponent<CapsuleCollider>()->SetCenter({3, 0, 0}); }, {3, 5, 0},
+         {0, 5, 0}, false, Shape::Capsule},
+        {"a body appears above it", [](GameObject* holder, GameObject*) { holder->AddComponent<Rigidbody>()->isKinematic = true; },
          {0, 5, 0}, {2, 5, 0}, true},
+        {"its body is moved by the game",
+         [](GameObject* holder, GameObject*) {
+             AddPlacedBody(holder);
+             holder->transform()->SetPosition({5, 0, 0});
+         },
+         {5, 5, 0}, {0, 5, 0}, true},
         {"its body grows",
          [](GameObject* holder, GameObject*) {
-             auto* body = holder->AddComponent<Rigidbody>();
-             body->isKinematic = true;
-             Physics::RaycastAll({0, 5, 0}, Vector3::down(), 10);
-             Step();
+             AddPlacedBody(holder);
+             holder->transform()->SetLocalScale({4, 1, 4});
+         },
+         {1.5f, 5, 0}, {2.5f, 5, 0}, true},
+        {"the object above its body grows",
+         [](GameObject* holder, GameObject* box) {
+             AddPlacedBody(box);
              holder->transform()->SetLocalScale({4, 1, 4});
          },
          {1.5f, 5, 0}, {2.5f, 5, 0}, true},
         {"it moves on its body",
          [](GameObject* holder, GameObject* box) {
-             auto* body = holder->AddComponent<Rigidbody>();
-             body->isKinematic = true;
-             Physics::RaycastAll({0, 5, 0}, Vector3::down(), 10);
-             Step();
+             AddPlacedBody(holder);
              box->transform()->SetLocalPosition({0, 0, 3});
          },
          {0, 5, 3}, {0, 5, 0}, true},
+        {"it moves on its body two objects down",
+         [](GameObject* holder, GameObject* box) {
+             GameObject* middle = GameObject::Create("Middle", holder->transform());
+             box->transform()->SetParent(middle->transform(), false);
+             AddPlacedBody(holder);
+             middle->transform()->SetLocalPosition({0, 0, 3});
+         },
+         {0, 5, 3}, {0, 5, 0}, true},
+        {"its size field changes on its body",
+         [](GameObject* holder, GameObject* box) {
+             AddPlacedBody(holder);
+             box->GetComponent<BoxCollider>()->SetSize({4, 1, 1});
+         },
+         {1.5f, 5, 0}, {2.5f, 5, 0}, true},
+        {"it leaves its body",
+         [](GameObject* holder, GameObject* box) {
+             AddPlacedBody(holder);
+             GameObject* other = GameObject::Create("Other");
+             other->transform()->SetPosition({0, 0, 8});
+             box->transform()->SetParent(other->transform(), false);
+         },
+         {0, 5, 8}, {0, 5, 0}, false},
+        {"its body goes and the object above it moves",
+         [](GameObject* holder, GameObject*) {
+             AddPlacedBody(holder);
+             holder->GetComponent<Rigidbody>()->SetEnabled(false);
+             Physics::RaycastAll({0, 5, 0}, Vector3::down(), 10);
+             holder->transform()->SetPosition({5, 0, 0});
+         },
+         {5, 5, 0}, {0, 5, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Reset();
         GameObject* holder = GameObject::Create("Holder");
         GameObject* box = GameObject::Create("Box", holder->transform());
-        box->AddComponent<BoxCollider>();
+        if (c.shape == Shape::Box) box->AddComponent<BoxCollider>();
+        if (c.shape == Shape::Sphere) box->AddComponent<SphereCollider>();
+        if (c.shape == Shape::Capsule) box->AddComponent<CapsuleCollider>();
         // Warm: placed once by a query and once by a step before the change.
         ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), 10));
         Step();
@@ -242,11 +327,15 @@ TEST(Raycast, SeesEveryChangeSinceTheLastQuery)
         for (bool afterStep : {false, true}) {
             SCOPED_TRACE(afterStep ? "after a step" : "before a step");
             if (afterStep) Step();
+            // Triggers left out: a collider that is still one must not be hit.
             RaycastHit hit;
-            ASSERT_TRUE(Physics::Raycast(c.hitAt, Vector3::down(), hit, 10));
-            EXPECT_EQ(hit.collider->gameObject(), box);
-            EXPECT_EQ(hit.rigidbody() != nullptr, c.onBody);
-            EXPECT_FALSE(Physics::Raycast(c.missAt, Vector3::down(), 10));
+            bool hits = Physics::Raycast(c.hitAt, Vector3::down(), hit, 10, QueryTriggerInteraction::Ignore);
+            EXPECT_TRUE(hits);
+            if (hits) {
+                EXPECT_EQ(hit.collider->gameObject(), box);
+                EXPECT_EQ(hit.rigidbody() != nullptr, c.onBody);
+            }
+            EXPECT_FALSE(Physics::Raycast(c.missAt, Vector3::down(), 10, QueryTriggerInteraction::Ignore));
         }
     }
 }

@@ -324,7 +324,7 @@ TEST(Rigidbody, RemovedObjectsLeaveNoBulletObjects)
     EXPECT_EQ(world.bulletObjectCount(), baseline + 1);  // one compound body
 
     GameObject* trigger = GameObject::Create("Gate", bike->transform());
-    trigger->AddComponent<BoxCollider>()->isTrigger = true;
+    trigger->AddComponent<BoxCollider>()->SetIsTrigger(true);
     Step(1);
     EXPECT_EQ(world.bulletObjectCount(), baseline + 2);  // triggers stand alone
 
