@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/loader/SharedLibrary.h"
@@ -49,12 +50,24 @@ Leaderboard_entry Entry_of(const json& e)
 
 std::string Path_of_board(const std::string& leaderboard) { return "/api/leaderboards/" + Url_encoded(leaderboard); }
 
+// The HTTP module beside the program, so a game copied elsewhere with it finds its own; else
+// the one the build made.
+std::string Http_module_path()
+{
+    const std::filesystem::path built = KORVANE_HTTP_MODULE;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return built.string();
+    const std::filesystem::path beside = program.parent_path() / built.filename();
+    return std::filesystem::exists(beside, error) ? beside.string() : built.string();
+}
+
 // The HTTP module, opened by the first call of the process; null when it cannot be, which
 // is said once on the error stream (the log belongs to the game's thread).
 decltype(&korvane_http_exchange) Http_exchange()
 {
     static const auto exchange = [] {
-        kv::SharedLibrary module(KORVANE_HTTP_MODULE);
+        kv::SharedLibrary module(Http_module_path().c_str());
         decltype(&korvane_http_exchange) entry = nullptr;
         if (!module.find(Http_exchange_entry_point, entry))
             std::fprintf(stderr, "korvane: no game services (%s)\n", module.error().c_str());
