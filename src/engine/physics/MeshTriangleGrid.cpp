@@ -31,33 +31,6 @@ int triangleCount(const btStridingMeshInterface& mesh)
 // Bullet's ray test takes a crossing point whose barycentric weights are all at least this.
 constexpr double kEdgeTolerance = 1e-4;
 
-void measureFootprint(const btVector3* corners, double footprint[3][3], double& x, double& y, double& z, double& size,
-                      double& thinness, double& slant, double& inverseArea, bool& usable)
-{
-    x = corners[0].x(), y = corners[0].y(), z = corners[0].z();
-    const double e1x = double(corners[1].x()) - x, e1y = double(corners[1].y()) - y, e1z = double(corners[1].z()) - z;
-    const double e2x = double(corners[2].x()) - x, e2y = double(corners[2].y()) - y, e2z = double(corners[2].z()) - z;
-    const double signedArea = e1z * e2x - e1x * e2z;
-    const double area = std::abs(signedArea);
-    const double normal = std::abs(e1y * e2z - e1z * e2y) + area + std::abs(e1x * e2y - e1y * e2x);
-    const double l1 = std::abs(e1x) + std::abs(e1y) + std::abs(e1z), l2 = std::abs(e2x) + std::abs(e2y) + std::abs(e2z);
-    usable = area > 0 && area >= 0.1 * normal && area >= 1e-3 * l1 * l2;
-    size = l1 + l2;
-    thinness = area > 0 ? l1 * l2 / area : 0;
-    slant = area > 0 ? normal / area : 0;
-    inverseArea = area > 0 ? 1 / area : 0;
-    for (int i = 0; i < 3; ++i) {
-        // The weight of corner i comes from the edge across from it.
-        const btVector3& v = corners[(i + 1) % 3];
-        const btVector3& w = corners[(i + 2) % 3];
-        double a = double(w.z()) - v.z(), b = v.x() - double(w.x());
-        double scale = signedArea != 0 ? 1 / signedArea : 0;
-        footprint[i][0] = a * scale;
-        footprint[i][1] = b * scale;
-        footprint[i][2] = -(a * v.x() + b * v.z()) * scale;
-    }
-}
-
 }  // namespace
 
 MeshTriangleGrid::MeshTriangleGrid(btBvhTriangleMeshShape& mesh)
@@ -107,8 +80,7 @@ MeshTriangleGrid::MeshTriangleGrid(btBvhTriangleMeshShape& mesh)
             triangles_.clear();
             return;
         }
-        Footprint& f = t.footprint;
-        measureFootprint(t.corners, f.weight, f.x, f.y, f.z, f.size, f.thinness, f.slant, f.inverseArea, f.usable);
+        t.footprint = footprintOf(t.corners);
         triangles_.push_back(t);
     }
     if (static_cast<int>(leaves.size()) != count) {
@@ -149,6 +121,34 @@ MeshTriangleGrid::MeshTriangleGrid(btBvhTriangleMeshShape& mesh)
     std::vector<int> filled(cellStart_.begin(), cellStart_.end() - 1);
     for (const Leaf& l : leaves) forCells(l, [&](int cell) { cellLeaves_[filled[cell]++] = l; });
     tree_ = tree;
+}
+
+MeshTriangleGrid::Footprint MeshTriangleGrid::footprintOf(const btVector3* corners)
+{
+    Footprint f;
+    f.x = corners[0].x(), f.y = corners[0].y(), f.z = corners[0].z();
+    const double e1x = double(corners[1].x()) - f.x, e1y = double(corners[1].y()) - f.y, e1z = double(corners[1].z()) - f.z;
+    const double e2x = double(corners[2].x()) - f.x, e2y = double(corners[2].y()) - f.y, e2z = double(corners[2].z()) - f.z;
+    const double signedArea = e1z * e2x - e1x * e2z;
+    const double area = std::abs(signedArea);
+    const double normal = std::abs(e1y * e2z - e1z * e2y) + area + std::abs(e1x * e2y - e1y * e2x);
+    const double l1 = std::abs(e1x) + std::abs(e1y) + std::abs(e1z), l2 = std::abs(e2x) + std::abs(e2y) + std::abs(e2z);
+    f.usable = area > 0 && area >= 0.1 * normal && area >= 1e-3 * l1 * l2;
+    f.size = l1 + l2;
+    f.thinness = area > 0 ? l1 * l2 / area : 0;
+    f.slant = area > 0 ? normal / area : 0;
+    f.inverseArea = area > 0 ? 1 / area : 0;
+    const double scale = signedArea != 0 ? 1 / signedArea : 0;
+    for (int i = 0; i < 3; ++i) {
+        // The weight of corner i comes from the edge across from it.
+        const btVector3& v = corners[(i + 1) % 3];
+        const btVector3& w = corners[(i + 2) % 3];
+        double a = double(w.z()) - v.z(), b = v.x() - double(w.x());
+        f.weight[i][0] = a * scale;
+        f.weight[i][1] = b * scale;
+        f.weight[i][2] = -(a * v.x() + b * v.z()) * scale;
+    }
+    return f;
 }
 
 bool MeshTriangleGrid::cellsOf(const unsigned short* qmin, const unsigned short* qmax, CellRange& range) const

@@ -52,6 +52,7 @@ private:
         int lo[2], hi[2];
     };
 
+    static Footprint footprintOf(const btVector3* corners);
     bool cellsOf(const unsigned short* qmin, const unsigned short* qmax, CellRange& range) const;
     // Reports the triangles of the leaves in `range` that pass `test`, in walk order;
     // false, with none reported, when there are too many.
