@@ -110,3 +110,27 @@ TEST(Road_map, ARowFindsWhatEachPointAloneWouldWithinReach)
     ASSERT_EQ(none.size(), 3u);
     EXPECT_EQ(none[1].sample, -1);
 }
+
+TEST(Road_map, ARowOfSmoothHeightsBlendsEachPointAsItWouldAlone)
+{
+    // Rows of every length around the widths taken at once, so that full steps, the
+    // rest and a row shorter than a step all come out exactly as one point on its own.
+    auto loop = Centre_line::Sample({{-150, 2, -40}, {60, 5, -90}, {140, 1, 30}, {20, -3, 120}, {-120, 0, 70}}, true);
+    Road_map roads;
+    roads.Add(loop, 7);
+    for (size_t count : {1u, 7u, 8u, 9u, 31u, 32u, 33u, 40u, 71u}) {
+        std::vector<float> xs(count), row, alone;
+        for (size_t i = 0; i < count; ++i) xs[i] = -230.0f + 6.5f * static_cast<float>(i);
+        roads.Smooth_heights(xs, 17.25f, row);
+        ASSERT_EQ(row.size(), count);
+        for (size_t i = 0; i < count; ++i) {
+            roads.Smooth_heights({xs[i]}, 17.25f, alone);
+            EXPECT_EQ(row[i], alone[0]) << "point " << i << " of " << count;
+        }
+    }
+    std::vector<float> none{1, 2};
+    roads.Smooth_heights({}, 0, none);
+    EXPECT_TRUE(none.empty());
+    Road_map().Smooth_heights({5}, 0, none);  // no roads: no base to blend
+    EXPECT_EQ(none, std::vector<float>{0});
+}

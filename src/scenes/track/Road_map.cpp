@@ -183,35 +183,57 @@ void Road_map::Nearest_in_row(float x0, float spacing, int count, float z, float
     }
 }
 
-// Sixteen points at a time, each lane with its own running sums in the order of the samples:
-// every point's blend comes out bit for bit as it would alone. Built twice, so that a processor
-// with wide vector registers does twice as many lanes in one instruction.
+namespace {
+
+using Eight = float __attribute__((vector_size(32)));
+
+// The blend for Vectors * 8 points side by side, each lane with its own running sums in the
+// order of the samples: every point's blend comes out bit for bit as it would alone. dz2[k]
+// is the row's squared distance across to sample k.
+template <int Vectors>
+__attribute__((always_inline)) inline void Blend(const std::vector<kv::Vector3>& samples, const std::vector<float>& dz2,
+                                                 const float* xs, size_t count, float* out)
+{
+    constexpr size_t Lanes = 8 * Vectors;
+    float lanes[Lanes];
+    for (size_t l = 0; l < Lanes; ++l) lanes[l] = xs[std::min(l, count - 1)];
+    Eight x[Vectors], sum[Vectors] = {}, weight[Vectors] = {};
+    std::memcpy(x, lanes, sizeof x);
+    for (size_t k = 0; k < samples.size(); ++k) {
+        const kv::Vector3& p = samples[k];
+#pragma GCC unroll 4
+        for (int v = 0; v < Vectors; ++v) {
+            const Eight dx = p.x - x[v];
+            const Eight w = 1.0f / (dx * dx + dz2[k] + 400.0f);
+            sum[v] += p.y * w;
+            weight[v] += w;
+        }
+    }
+    for (size_t l = 0; l < Lanes && l < count; ++l) {
+        const float s = sum[l / 8][l % 8], w = weight[l / 8][l % 8];
+        out[l] = w > 0 ? s / w : 0;
+    }
+}
+
+}  // namespace
+
+// Thirty-two points a step, the rest eight at a time: a sample's share is worked out once for
+// a whole step. Built twice, so that a processor with wide vector registers does twice as
+// many lanes in one instruction.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx", "default")))
 #endif
 void Road_map::Smooth_heights(const std::vector<float>& xs, float z, std::vector<float>& out) const
 {
-    using Eight = float __attribute__((vector_size(32)));
-    constexpr size_t Lanes = 16;
     const size_t n = xs.size();
     out.resize(n);
-    for (size_t first = 0; first < n; first += Lanes) {
-        float lanes[Lanes];
-        for (size_t l = 0; l < Lanes; ++l) lanes[l] = xs[std::min(first + l, n - 1)];
-        Eight x0, x1;
-        std::memcpy(&x0, lanes, sizeof x0);
-        std::memcpy(&x1, lanes + 8, sizeof x1);
-        Eight sum0 = {}, sum1 = {}, weight0 = {}, weight1 = {};
-        for (const kv::Vector3& p : coarse_) {
-            const float dz = p.z - z, dz2 = dz * dz;
-            const Eight dx0 = p.x - x0, dx1 = p.x - x1;
-            const Eight w0 = 1.0f / (dx0 * dx0 + dz2 + 400.0f), w1 = 1.0f / (dx1 * dx1 + dz2 + 400.0f);
-            sum0 += p.y * w0, sum1 += p.y * w1;
-            weight0 += w0, weight1 += w1;
-        }
-        for (size_t l = 0; l < Lanes && first + l < n; ++l) {
-            const float sum = l < 8 ? sum0[l] : sum1[l - 8], weight = l < 8 ? weight0[l] : weight1[l - 8];
-            out[first + l] = weight > 0 ? sum / weight : 0;
-        }
+    if (n == 0) return;
+    std::vector<float> dz2(coarse_.size());
+    for (size_t k = 0; k < coarse_.size(); ++k) {
+        const float dz = coarse_[k].z - z;
+        dz2[k] = dz * dz;
     }
+    size_t first = 0;
+    for (; first + 32 <= n; first += 32) Blend<4>(coarse_, dz2, &xs[first], n - first, &out[first]);
+    for (; first < n; first += 8) Blend<1>(coarse_, dz2, &xs[first], n - first, &out[first]);
 }
