@@ -1,11 +1,13 @@
 #include "sdk/gameservices/Service_connection.h"
 
-#include <httplib.h>
-
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/loader/SharedLibrary.h"
 #include "sdk/gameservices/Base64.h"
+#include "sdk/gameservices/Http_exchange.h"
 
 namespace gameservices {
 
@@ -48,6 +50,32 @@ Leaderboard_entry Entry_of(const json& e)
 
 std::string Path_of_board(const std::string& leaderboard) { return "/api/leaderboards/" + Url_encoded(leaderboard); }
 
+// The HTTP module beside the program, so a game copied elsewhere with it finds its own; else
+// the one the build made.
+std::string Http_module_path()
+{
+    const std::filesystem::path built = KORVANE_HTTP_MODULE;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return built.string();
+    const std::filesystem::path beside = program.parent_path() / built.filename();
+    return std::filesystem::exists(beside, error) ? beside.string() : built.string();
+}
+
+// The HTTP module, opened by the first call of the process; null when it cannot be, which
+// is said once on the error stream (the log belongs to the game's thread).
+decltype(&korvane_http_exchange) Http_exchange()
+{
+    static const auto exchange = [] {
+        kv::SharedLibrary module(Http_module_path().c_str());
+        decltype(&korvane_http_exchange) entry = nullptr;
+        if (!module.find(Http_exchange_entry_point, entry))
+            std::fprintf(stderr, "korvane: no game services (%s)\n", module.error().c_str());
+        return entry;
+    }();
+    return exchange;
+}
+
 }  // namespace
 
 struct Service_connection::Answer {
@@ -60,18 +88,15 @@ Service_connection::Answer Service_connection::Call(const std::string& method, c
                                                     const std::string& body, const std::string& token,
                                                     int timeout_seconds) const
 {
-    httplib::Client client(configuration_.host, configuration_.port);
-    client.set_connection_timeout(configuration_.timeout_seconds);
-    client.set_read_timeout(timeout_seconds > 0 ? timeout_seconds : configuration_.timeout_seconds);
-    client.set_write_timeout(configuration_.timeout_seconds);
-    client.set_tcp_nodelay(true);
-    httplib::Headers headers;
-    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    httplib::Result result = method == "GET"      ? client.Get(path, headers)
-                             : method == "DELETE" ? client.Delete(path, headers)
-                                                  : client.Post(path, headers, body, "application/json");
-    if (!result) return {};
-    return {result->status, json::parse(result->body, nullptr, false), std::move(result->body)};
+    const auto exchange = Http_exchange();
+    if (!exchange) return {};
+    Http_request request{configuration_.host, configuration_.port, method, path, token, body,
+                         configuration_.timeout_seconds,
+                         timeout_seconds > 0 ? timeout_seconds : configuration_.timeout_seconds,
+                         configuration_.timeout_seconds};
+    Http_response response;
+    exchange(request, response);
+    return {response.status, json::parse(response.body, nullptr, false), std::move(response.body)};
 }
 
 Sign_in_outcome Service_connection::Sign_in(Credentials credentials) const

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "engine/audio/openal/OpenAlLibrary.h"
 #include "engine/core/Log.h"
 
 namespace kv {
@@ -74,6 +75,11 @@ bool OpenAlBackend::open()
     if (tried_) return isOpen();
     tried_ = true;
 
+    std::string missing;
+    if (!LoadOpenAl(missing)) {
+        Log::Write("Audio: no sound library (" + missing + "), playing silently");
+        return false;
+    }
     // The sound libraries report a missing card on the error stream line by line; the one
     // line below says it plainly.
     ALCdevice* device = Quietly([&] { return alcOpenDevice(deviceName_.empty() ? nullptr : deviceName_.c_str()); });

@@ -1,6 +1,5 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 
-#include <epoxy/gl.h>
 #include <SDL.h>
 
 #include <malloc.h>
@@ -16,9 +15,11 @@
 #include "engine/core/Screen.h"
 #include "engine/input/FingerSlots.h"
 #include "engine/input/Input.h"
+#include "engine/platform/desktop/GlApi.h"
 #include "engine/platform/desktop/GlRenderer.h"
 #include "engine/platform/desktop/SdlDevices.h"
 #include "engine/platform/desktop/SdlKeys.h"
+#include "engine/platform/desktop/SdlLibrary.h"
 #include "engine/render/DynamicResolution.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
@@ -34,7 +35,7 @@ struct DesktopPlatform::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SDL_Sensor* accelerometer = nullptr;
-    std::unique_ptr<GlRenderer> renderer = std::make_unique<GlRenderer>();  // freed before the context
+    std::unique_ptr<GlRenderer> renderer;  // made once GL is found; freed before the context
     std::unique_ptr<SdlDevices> devices;
     int samples = 0;
     int width = 0, height = 0;  // drawable pixels
@@ -140,6 +141,7 @@ DesktopPlatform::~DesktopPlatform() = default;
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& options, std::string& error)
 {
+    if (!LoadSdl(error)) return nullptr;
     // Touch and mouse stay apart: a finger never doubles as the mouse, nor the mouse as a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -179,6 +181,12 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopOptions& o
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    if (!LoadGl(error)) {
+        SDL_GL_DeleteContext(impl->context);
+        impl->context = nullptr;
+        return nullptr;
+    }
+    impl->renderer = std::make_unique<GlRenderer>();
     SDL_GL_SetSwapInterval(0);  // we pace frames ourselves
 
     GLint maxSamples = 0;
