@@ -134,15 +134,21 @@ std::shared_ptr<Mesh> Broadleaf(std::mt19937& rng)
 
 std::shared_ptr<Mesh> Rock(std::mt19937& rng, Color color)
 {
-    auto m = Mesh::Sphere(1.0f, 7, 5);
+    static const size_t corners = Mesh::Sphere(1.0f, 7, 5)->vertices.size();
+    const bool drawn = !kv::Application::presentationOff();
+    auto m = drawn ? Mesh::Sphere(1.0f, 7, 5) : Empty("Rock");
     m->name = "Rock";
     float sx = Uniform(rng, 0.8f, 2.4f), sy = Uniform(rng, 0.5f, 1.4f), sz = Uniform(rng, 0.8f, 2.2f);
-    for (Vector3& v : m->vertices) {
+    // Every corner draws its number, drawn or not, so that the props placed after it stand
+    // in the same places either way.
+    for (size_t i = 0; i < corners; ++i) {
         float k = 1 + Uniform(rng, -0.18f, 0.18f);
+        if (!drawn) continue;
+        Vector3& v = m->vertices[i];
         v = {v.x * sx * k, v.y * sy * k + sy * 0.35f, v.z * sz * k};
     }
     const Color tint = Vary(rng, color, 0.12f);
-    if (kv::Application::presentationOff()) return m;  // its shape still drew its numbers
+    if (!drawn) return m;
     m->RecalculateNormals();
     m->SetVertexColor(tint);
     return m;
