@@ -1,4 +1,5 @@
-// The nearest road sample to a map position, as the land and the props ask for it.
+// The nearest road sample to a map position, as the land and the props ask for it, and the
+// smooth base the land takes far from the roads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +7,7 @@
 
 #include "scenes/track/Centre_line.h"
 #include "scenes/track/Road_map.h"
+#include "scenes/track/Smooth_base.h"
 
 using kv::Vector3;
 
@@ -109,4 +111,44 @@ TEST(Road_map, ARowFindsWhatEachPointAloneWouldWithinReach)
     Road_map().Nearest_in_row(0, 4, 3, 0, 50, none);
     ASSERT_EQ(none.size(), 3u);
     EXPECT_EQ(none[1].sample, -1);
+}
+
+TEST(Smooth_base, EveryPointOfARowBlendsAsItWouldAlone)
+{
+    // Runs of neighbouring columns of every length around the widths taken at once, with
+    // gaps between them and the grid's last column: each point must come out bit for bit
+    // as the blend of that one point in the order of the samples.
+    const std::vector<Vector3> samples{{-150, 2, -40}, {60, 5, -90}, {140, 1, 30}, {20, -3, 120}, {-120, 0, 70}, {3, 9, 4}};
+    std::vector<float> xs(200);
+    for (size_t c = 0; c < xs.size(); ++c) xs[c] = -230.0f + 4.0f * static_cast<float>(c);
+    const Smooth_base base(samples, xs);
+    auto alone = [&](float x, float z) {
+        float sum = 0, weight = 0;
+        for (const Vector3& p : samples) {
+            const float dx = p.x - x, dz = p.z - z, w = 1.0f / (dx * dx + dz * dz + 400.0f);
+            sum += p.y * w, weight += w;
+        }
+        return sum / weight;
+    };
+    std::vector<int> columns;
+    int c = 0;
+    for (int run : {1, 7, 8, 9, 31, 32, 33, 40}) {
+        for (int i = 0; i < run; ++i) columns.push_back(c++);
+        c += 1 + run % 3;  // a gap
+    }
+    columns.push_back(static_cast<int>(xs.size()) - 1);
+    for (float z : {17.25f, -400.0f}) {
+        std::vector<float> row;
+        base.Row(columns, z, row);
+        ASSERT_EQ(row.size(), columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const float x = xs[static_cast<size_t>(columns[i])];
+            EXPECT_EQ(row[i], alone(x, z)) << "column " << columns[i] << " at z " << z;
+        }
+    }
+    std::vector<float> none{1, 2};
+    base.Row({}, 0, none);
+    EXPECT_TRUE(none.empty());
+    Smooth_base({}, xs).Row({5}, 0, none);  // no roads: no base to blend
+    EXPECT_EQ(none, std::vector<float>{0});
 }

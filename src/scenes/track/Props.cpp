@@ -102,7 +102,8 @@ std::shared_ptr<Mesh> Pine(std::mt19937& rng, bool snowy)
     Add(*m, trunk, {0, height * 0.15f, 0}, Color{0.36f, 0.25f, 0.16f}, Quaternion::identity(), {1, height * 0.3f, 1});
     Color needles = Vary(rng, Color{0.10f, 0.30f, 0.16f}, 0.15f);
     const int tiers = 3;
-    for (int i = 0; i < tiers; ++i) {
+    // The tiers draw no random numbers: without a window there is nothing to make them for.
+    for (int i = 0; i < tiers && !kv::Application::presentationOff(); ++i) {
         float t = static_cast<float>(i) / tiers;
         float base = height * (0.22f + 0.26f * t), size = height * (0.46f - 0.1f * t), r = width * (1 - 0.28f * t);
         auto cone = Mesh::Cone(r, 0, size, 8);
@@ -133,15 +134,23 @@ std::shared_ptr<Mesh> Broadleaf(std::mt19937& rng)
 
 std::shared_ptr<Mesh> Rock(std::mt19937& rng, Color color)
 {
-    auto m = Mesh::Sphere(1.0f, 7, 5);
+    static const size_t corners = Mesh::Sphere(1.0f, 7, 5)->vertices.size();
+    const bool drawn = !kv::Application::presentationOff();
+    auto m = drawn ? Mesh::Sphere(1.0f, 7, 5) : Empty("Rock");
     m->name = "Rock";
     float sx = Uniform(rng, 0.8f, 2.4f), sy = Uniform(rng, 0.5f, 1.4f), sz = Uniform(rng, 0.8f, 2.2f);
-    for (Vector3& v : m->vertices) {
+    // Every corner draws its number, drawn or not, so that the props placed after it stand
+    // in the same places either way.
+    for (size_t i = 0; i < corners; ++i) {
         float k = 1 + Uniform(rng, -0.18f, 0.18f);
+        if (!drawn) continue;
+        Vector3& v = m->vertices[i];
         v = {v.x * sx * k, v.y * sy * k + sy * 0.35f, v.z * sz * k};
     }
+    const Color tint = Vary(rng, color, 0.12f);
+    if (!drawn) return m;
     m->RecalculateNormals();
-    m->SetVertexColor(Vary(rng, color, 0.12f));
+    m->SetVertexColor(tint);
     return m;
 }
 

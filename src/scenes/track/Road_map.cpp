@@ -182,36 +182,3 @@ void Road_map::Nearest_in_row(float x0, float spacing, int count, float z, float
         }
     }
 }
-
-// Sixteen points at a time, each lane with its own running sums in the order of the samples:
-// every point's blend comes out bit for bit as it would alone. Built twice, so that a processor
-// with wide vector registers does twice as many lanes in one instruction.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx", "default")))
-#endif
-void Road_map::Smooth_heights(const std::vector<float>& xs, float z, std::vector<float>& out) const
-{
-    using Eight = float __attribute__((vector_size(32)));
-    constexpr size_t Lanes = 16;
-    const size_t n = xs.size();
-    out.resize(n);
-    for (size_t first = 0; first < n; first += Lanes) {
-        float lanes[Lanes];
-        for (size_t l = 0; l < Lanes; ++l) lanes[l] = xs[std::min(first + l, n - 1)];
-        Eight x0, x1;
-        std::memcpy(&x0, lanes, sizeof x0);
-        std::memcpy(&x1, lanes + 8, sizeof x1);
-        Eight sum0 = {}, sum1 = {}, weight0 = {}, weight1 = {};
-        for (const kv::Vector3& p : coarse_) {
-            const float dz = p.z - z, dz2 = dz * dz;
-            const Eight dx0 = p.x - x0, dx1 = p.x - x1;
-            const Eight w0 = 1.0f / (dx0 * dx0 + dz2 + 400.0f), w1 = 1.0f / (dx1 * dx1 + dz2 + 400.0f);
-            sum0 += p.y * w0, sum1 += p.y * w1;
-            weight0 += w0, weight1 += w1;
-        }
-        for (size_t l = 0; l < Lanes && first + l < n; ++l) {
-            const float sum = l < 8 ? sum0[l] : sum1[l - 8], weight = l < 8 ? weight0[l] : weight1[l - 8];
-            out[first + l] = weight > 0 ? sum / weight : 0;
-        }
-    }
-}

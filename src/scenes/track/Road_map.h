@@ -33,9 +33,8 @@ public:
     // The widest road's half width with its verge.
     float Widest_half() const { return widest_half_; }
     const std::vector<kv::Vector3>& points() const { return points_; }
-    // Inverse-distance blend of all road heights: a smooth base for land far from the road.
-    // For a row of points at once (out[i] at xs[i], z): the blend runs over every sample.
-    void Smooth_heights(const std::vector<float>& xs, float z, std::vector<float>& out) const;
+    // Every tenth sample: what the land's smooth base far from the roads blends.
+    const std::vector<kv::Vector3>& coarse_points() const { return coarse_; }
 
 private:
     int Bucket_index(int bx, int bz) const { return (bz - min_bz_) * (max_bx_ - min_bx_ + 1) + (bx - min_bx_); }

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "scenes/track/Noise.h"
 #include "scenes/track/Road_map.h"
+#include "scenes/track/Smooth_base.h"
 
 using kv::Color;
 using kv::Vector3;
@@ -54,6 +55,8 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
     std::vector<char> shows_open(static_cast<size_t>(columns_));  // the open land's shape, in full or in part
     std::vector<float> xs(static_cast<size_t>(columns_)), patch(xs.size()), grain(xs.size());
     for (int c = 0; c < columns_; ++c) xs[static_cast<size_t>(c)] = min_.x + Cell * static_cast<float>(c);
+    const Smooth_base base(roads.coarse_points(), xs);
+    std::vector<int> open_columns;
     std::vector<float> open_xs, smooth, rolling, hill;
     for (int r = 0; r < rows_; ++r) {
         const float z = min_.y + Cell * static_cast<float>(r);
@@ -62,12 +65,13 @@ Terrain::Terrain(const Road_map& roads, const Terrain_look& look, kv::Vector2 mi
         // shape need it.
         roads.Nearest_in_row(min_.x, Cell, columns_, z, open_land, near);
         open_xs.clear();
+        open_columns.clear();
         for (int c = 0; c < columns_; ++c) {
             const Road_hit& hit = near[static_cast<size_t>(c)];
             shows_open[static_cast<size_t>(c)] = hit.sample < 0 || Open_share(hit) > 0;
-            if (shows_open[static_cast<size_t>(c)]) open_xs.push_back(xs[static_cast<size_t>(c)]);
+            if (shows_open[static_cast<size_t>(c)]) open_xs.push_back(xs[static_cast<size_t>(c)]), open_columns.push_back(c);
         }
-        roads.Smooth_heights(open_xs, z, smooth);
+        base.Row(open_columns, z, smooth);
         rolling.resize(open_xs.size());
         Fractal_noise_row(open_xs, z, 28.0f, look.seed, 4, rolling);
         if (look.hills > 0) {
