@@ -30,13 +30,10 @@ bool loaded = false;
 
 bool kv::LoadOpenAl(std::string& error)
 {
-    if (loaded) return true;
-    SharedLibrary library("libopenal.so.1");
 #define KV_FIND_OPENAL(name) KV_FIND_ENTRY_POINT(library, al, name)
-    loaded = library.isOpen() KV_OPENAL_FUNCTIONS(KV_FIND_OPENAL);
+    return LoadOnce(loaded, "libopenal.so.1",
+                    [](SharedLibrary& library) { return true KV_OPENAL_FUNCTIONS(KV_FIND_OPENAL); }, error);
 #undef KV_FIND_OPENAL
-    if (!loaded) error = library.error();
-    return loaded;
 }
 
 extern "C" {

@@ -47,13 +47,13 @@ bool Find(kv::SharedLibrary& epoxy, const char* name, Function& entry)
 // libepoxy is opened with the first window rather than at start, as SDL2 is.
 bool kv::LoadGl(std::string& error)
 {
-    if (loaded) return true;
-    SharedLibrary epoxy("libepoxy.so.0");
 #define KV_FIND_GL(name) &&Find(epoxy, #name, gl.name)
-    loaded = epoxy.isOpen() && epoxy.find("epoxy_is_desktop_gl", gl.isDesktop) KV_GL_FUNCTIONS(KV_FIND_GL);
+    return LoadOnce(loaded, "libepoxy.so.0",
+                    [](SharedLibrary& epoxy) {
+                        return epoxy.find("epoxy_is_desktop_gl", gl.isDesktop) KV_GL_FUNCTIONS(KV_FIND_GL);
+                    },
+                    error);
 #undef KV_FIND_GL
-    if (!loaded) error = epoxy.error();
-    return loaded;
 }
 
 bool kv::GlIsDesktop() { return gl.isDesktop(); }

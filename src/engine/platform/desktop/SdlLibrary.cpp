@@ -28,13 +28,10 @@ bool loaded = false;
 
 bool kv::LoadSdl(std::string& error)
 {
-    if (loaded) return true;
-    SharedLibrary library("libSDL2-2.0.so.0");
 #define KV_FIND_SDL(name) KV_FIND_ENTRY_POINT(library, sdl, name)
-    loaded = library.isOpen() KV_SDL_FUNCTIONS(KV_FIND_SDL);
+    return LoadOnce(loaded, "libSDL2-2.0.so.0", [](SharedLibrary& library) { return true KV_SDL_FUNCTIONS(KV_FIND_SDL); },
+                    error);
 #undef KV_FIND_SDL
-    if (!loaded) error = library.error();
-    return loaded;
 }
 
 extern "C" {

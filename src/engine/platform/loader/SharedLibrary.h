@@ -29,6 +29,19 @@ private:
     std::string error_;
 };
 
+// Opens `soname` on the first call and fills a table of its entry points through
+// `findAll(library)`; later calls answer at once. False, with the reason in `error`, when the
+// library or one of its entry points is missing.
+template <class FindAll>
+bool LoadOnce(bool& loaded, const char* soname, FindAll findAll, std::string& error)
+{
+    if (loaded) return true;
+    SharedLibrary library(soname);
+    loaded = library.isOpen() && findAll(library);
+    if (!loaded) error = library.error();
+    return loaded;
+}
+
 }  // namespace kv
 
 // A member for `name` with the type its library's header gives it.
